@@ -1,0 +1,64 @@
+// Text-mode translation and buffering on top of an OutputFile.
+#include "platform/text_stream.hpp"
+
+#include <span>
+
+namespace murke {
+
+namespace {
+
+constexpr std::uint8_t carriage_return = 0x0D;
+constexpr std::uint8_t line_feed = 0x0A;
+
+bool put_raw(TextStream& stream, std::uint8_t byte) {
+    stream.buffer[stream.used++] = byte;
+    return stream.used < stream.buffer.size() || text_flush(stream);
+}
+
+}  // namespace
+
+TextStream::~TextStream() {
+    if (file != nullptr) {
+        text_close(*this);
+    }
+}
+
+bool text_put(TextStream& stream, std::uint8_t byte) {
+    if (stream.file == nullptr) {
+        return false;
+    }
+    bool ok = true;
+    if (byte == line_feed) {
+        ok = put_raw(stream, carriage_return);
+    }
+    return put_raw(stream, byte) && ok;
+}
+
+bool text_write(TextStream& stream, std::string_view text) {
+    bool ok = stream.file != nullptr;
+    for (const char c : text) {
+        ok = text_put(stream, static_cast<std::uint8_t>(c)) && ok;
+    }
+    return ok;
+}
+
+bool text_flush(TextStream& stream) {
+    if (stream.file == nullptr) {
+        return false;
+    }
+    const std::span<const std::uint8_t> pending(stream.buffer.data(), stream.used);
+    stream.used = 0;
+    return pending.empty() || stream.file->write(pending);
+}
+
+bool text_close(TextStream& stream) {
+    if (stream.file == nullptr) {
+        return false;
+    }
+    const bool flushed = text_flush(stream);
+    const bool closed = stream.file->close();
+    stream.file.reset();
+    return flushed && closed;
+}
+
+}  // namespace murke
