@@ -1,0 +1,16 @@
+// Whole transfers on a file descriptor, carried on over short counts and interrupted calls.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace murke {
+
+// Writes every byte; false as soon as a write fails.
+bool write_all(int fd, std::span<const std::uint8_t> bytes);
+
+// Reads until `into` is full, the end of the file or an error; gives the count read.
+std::size_t read_full(int fd, std::span<std::uint8_t> into);
+
+}  // namespace murke
