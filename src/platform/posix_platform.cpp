@@ -1,0 +1,135 @@
+// PosixPlatform: buffered console, non-waiting keyboard, signals, files.
+#include "platform/posix_platform.hpp"
+
+#include <cerrno>
+#include <cstdint>
+#include <span>
+
+#include <poll.h>
+#include <signal.h>
+
+#include "platform/fd_io.hpp"
+#include "platform/posix_files.hpp"
+
+namespace murke {
+
+namespace {
+
+constexpr std::size_t console_buffer_size = 4096;
+
+std::span<const std::uint8_t> as_bytes(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+constexpr short hang_up_events = POLLHUP | POLLERR | POLLNVAL;
+
+}  // namespace
+
+PosixPlatform::PipeSignalIgnored::PipeSignalIgnored() {
+    struct sigaction ignore{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    installed_ = sigaction(SIGPIPE, &ignore, &previous_) == 0;
+}
+
+PosixPlatform::PipeSignalIgnored::~PipeSignalIgnored() {
+    if (installed_) {
+        sigaction(SIGPIPE, &previous_, nullptr);
+    }
+}
+
+PosixPlatform::PosixPlatform(int input_fd, int output_fd)
+    : output_fd_(output_fd),
+      keyboard_mode_(input_fd),
+      keyboard_fd_(keyboard_mode_.active() ? input_fd : -1) {
+    console_.reserve(console_buffer_size);
+}
+
+PosixPlatform::~PosixPlatform() { console_flush(); }
+
+void PosixPlatform::console_write(std::string_view bytes) {
+    if (console_.size() + bytes.size() > console_buffer_size) {
+        console_flush();
+    }
+    if (bytes.size() >= console_buffer_size) {
+        write_all(output_fd_, as_bytes(bytes));
+    } else {
+        console_.append(bytes);
+    }
+}
+
+void PosixPlatform::console_flush() {
+    write_all(output_fd_, as_bytes(console_));
+    console_.clear();
+}
+
+int PosixPlatform::poll_keyboard() {
+    if (keyboard_fd_ < 0) {
+        return 0;
+    }
+    pollfd ready{keyboard_fd_, POLLIN, 0};
+    if (::poll(&ready, 1, 0) <= 0) {
+        return 0;
+    }
+    if ((ready.revents & POLLIN) == 0) {
+        if ((ready.revents & hang_up_events) != 0) {
+            lose_keyboard();
+        }
+        return 0;
+    }
+    std::uint8_t key = 0;
+    const ssize_t n = ::read(keyboard_fd_, &key, 1);
+    if (n == 1) {
+        return key;
+    }
+    // A terminal that reports input and then gives none (or fails) has hung up.
+    if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
+        lose_keyboard();
+    }
+    return 0;
+}
+
+bool PosixPlatform::interrupt_requested() { return take_interrupt(); }
+
+bool PosixPlatform::wait_for_key() {
+    if (keyboard_fd_ < 0) {
+        return false;
+    }
+    // SIGINT stays blocked between the check of the flag and the wait, and
+    // ppoll lets it in again while it waits, so no interrupt can slip between.
+    sigset_t interrupt_only;
+    sigset_t previous;
+    sigemptyset(&interrupt_only);
+    sigaddset(&interrupt_only, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &interrupt_only, &previous);
+    bool readable = false;
+    while (!interrupt_pending()) {
+        pollfd ready{keyboard_fd_, POLLIN, 0};
+        const int n = ::ppoll(&ready, 1, nullptr, &previous);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n > 0 && (ready.revents & POLLIN) != 0) {
+            readable = true;
+        } else {
+            lose_keyboard();
+        }
+        break;
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return readable;
+}
+
+// The tables are std::vector objects whose owner catches std::bad_alloc; there
+// is no separate budget to keep here.
+bool PosixPlatform::reserve_memory(std::size_t /*bytes*/) { return true; }
+
+std::unique_ptr<InputFile> PosixPlatform::open_input(const std::string& name) {
+    return open_posix_input(name);
+}
+
+std::unique_ptr<OutputFile> PosixPlatform::open_output(const std::string& name, OutputMode mode) {
+    return open_posix_output(name, mode);
+}
+
+}  // namespace murke

@@ -1,0 +1,72 @@
+// PseudoTerminal: posix_openpt and friends.
+#include "pseudo_terminal.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace murke::test {
+
+PseudoTerminal::PseudoTerminal() {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+        throw std::runtime_error("no pseudo-terminal");
+    }
+    slave_name = ptsname(master);
+    slave = open(slave_name.c_str(), O_RDWR | O_NOCTTY);
+    if (slave < 0) {
+        throw std::runtime_error("cannot open the pseudo-terminal's slave side");
+    }
+    termios mode = mode_of(slave);
+    mode.c_lflag |= ICANON | ECHO | ISIG | IEXTEN;
+    mode.c_iflag |= IXON | ICRNL;
+    mode.c_oflag |= OPOST | ONLCR;
+    mode.c_cc[VMIN] = 1;
+    mode.c_cc[VTIME] = 0;
+    tcsetattr(slave, TCSANOW, &mode);
+}
+
+PseudoTerminal::~PseudoTerminal() {
+    close(slave);
+    close_master();
+}
+
+void PseudoTerminal::type(const std::string& keys) const {
+    ASSERT_EQ(write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+}
+
+void PseudoTerminal::close_master() {
+    if (master >= 0) {
+        close(master);
+        master = -1;
+    }
+}
+
+termios mode_of(int fd) {
+    termios mode{};
+    EXPECT_EQ(tcgetattr(fd, &mode), 0);
+    return mode;
+}
+
+void expect_same_mode(const termios& expected, const termios& actual) {
+    EXPECT_EQ(expected.c_iflag, actual.c_iflag);
+    EXPECT_EQ(expected.c_oflag, actual.c_oflag);
+    EXPECT_EQ(expected.c_cflag, actual.c_cflag);
+    EXPECT_EQ(expected.c_lflag, actual.c_lflag);
+    EXPECT_EQ(std::memcmp(expected.c_cc, actual.c_cc, sizeof expected.c_cc), 0);
+    EXPECT_EQ(cfgetispeed(&expected), cfgetispeed(&actual));
+    EXPECT_EQ(cfgetospeed(&expected), cfgetospeed(&actual));
+}
+
+bool readable_within(int fd, int timeout_ms) {
+    pollfd ready{fd, POLLIN, 0};
+    return poll(&ready, 1, timeout_ms) == 1 && (ready.revents & POLLIN) != 0;
+}
+
+}  // namespace murke::test

@@ -1,0 +1,34 @@
+// A pseudo-terminal pair, and termios helpers, for tests of the keyboard path.
+#pragma once
+
+#include <string>
+
+#include <termios.h>
+
+namespace murke::test {
+
+// Both sides open, neither the controlling terminal of this process. The slave
+// starts in the usual interactive mode (canonical, echo, signals, flow control).
+struct PseudoTerminal {
+    PseudoTerminal();
+    ~PseudoTerminal();
+    PseudoTerminal(const PseudoTerminal&) = delete;
+    PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+    // Writes keys as if typed.
+    void type(const std::string& keys) const;
+    // Hangs the terminal up.
+    void close_master();
+
+    int master = -1;
+    int slave = -1;
+    std::string slave_name;
+};
+
+termios mode_of(int fd);
+// Fails the current test when the two modes differ in any field.
+void expect_same_mode(const termios& expected, const termios& actual);
+// Whether `fd` has input within `timeout_ms`.
+bool readable_within(int fd, int timeout_ms);
+
+}  // namespace murke::test
