@@ -1,0 +1,50 @@
+// One function module of a CRL file: needed functions, code, relocation list.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace murke {
+
+struct RunContext;
+
+inline constexpr std::uint16_t max_labels = 2000;
+inline constexpr std::size_t record_size = 128;
+inline constexpr std::size_t first_code_buffer_size = 10000;
+// The record reads of a module with many relocation entries and code near its
+// limit reach up to 220 bytes past `code_buffer_size`; this room keeps them
+// inside the buffer.
+inline constexpr std::size_t code_buffer_slack = 256;
+inline constexpr std::uint16_t relocation_end = 0xFFFF;
+
+struct FunctionModule {
+    std::vector<std::string> externals;  // the needed-function list, in order
+    bool has_externals = false;
+    std::uint16_t code_length = 0;
+    std::uint16_t jump_table_end = 0;
+    std::vector<std::uint16_t> relocations;  // kept entries, then relocation_end
+    std::uint16_t relocation_count = 0;
+
+    std::size_t code_buffer_size = first_code_buffer_size;
+    std::vector<std::uint8_t> code_buffer;  // code_buffer_size + code_buffer_slack bytes
+    std::size_t loaded = 0;  // bytes of code_buffer filled by the latest reads
+    std::array<std::uint8_t, record_size> record_buffer{};
+};
+
+// Byte `offset` of the buffer as the latest load left it; 0 for any byte that
+// load did not read.
+inline std::uint8_t code_byte(const FunctionModule& module, std::size_t offset) {
+    return offset < module.loaded ? module.code_buffer[offset] : 0;
+}
+
+inline std::size_t external_count(const FunctionModule& module) {
+    return module.externals.size();
+}
+
+// Loads the module at `module_offset`, prints its size and EXTERNAL lines.
+void load_module(RunContext& ctx, std::uint16_t module_offset);
+
+}  // namespace murke

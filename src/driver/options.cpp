@@ -1,0 +1,87 @@
+// Command-line parsing: options in either case, the hexadecimal origin, and
+// the normalised input file name.
+#include "driver/options.hpp"
+
+#include "driver/messages.hpp"
+#include "driver/run_context.hpp"
+
+namespace murke {
+
+namespace {
+
+char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool is_option(const std::string& argument) { return !argument.empty() && argument[0] == '-'; }
+
+char option_letter(const std::string& argument) {
+    return argument.size() > 1 ? ascii_upper(argument[1]) : '\0';
+}
+
+void refuse_long_field(RunContext& ctx, const std::string& value) {
+    if (value.size() > argument_field_limit) {
+        fail(ctx, messages::with_argument(messages::argument_too_long,
+                                          value.substr(0, argument_field_limit)));
+    }
+}
+
+void apply_option(RunContext& ctx, const std::string& argument) {
+    Options& o = ctx.options;
+    switch (option_letter(argument)) {
+    case '-':
+        o.selecting = true;
+        o.select_name = argument.substr(2, function_name_limit);
+        break;
+    case 'A': o.append = true; break;
+    case 'G': o.quiet = true; break;
+    case 'I': o.only_8080 = true; break;
+    case 'K':
+        if (o.no_strings) fail(ctx, messages::k_and_n);
+        o.katakana_strings = true;
+        break;
+    case 'L': o.list_only = true; break;
+    case 'N':
+        if (o.katakana_strings) fail(ctx, messages::k_and_n);
+        o.no_strings = true;
+        break;
+    case 'O': o.origin = parse_hex(std::string_view(argument).substr(2)); break;
+    default: break;  // unknown options are ignored
+    }
+}
+
+}  // namespace
+
+void parse_options(RunContext& ctx, std::span<const std::string> arguments) {
+    Options& o = ctx.options;
+    if (is_option(o.input_name)) fail(ctx, messages::first_argument_not_file);
+    for (const std::string& argument : arguments.subspan(1)) {
+        if (is_option(argument)) apply_option(ctx, argument);
+    }
+    for (const std::string& argument : arguments.subspan(1)) {
+        if (is_option(argument)) continue;
+        refuse_long_field(ctx, argument);
+        o.output_name = argument;
+        o.to_file = true;
+        o.output_mode = o.append ? OutputMode::append : OutputMode::create;
+        break;
+    }
+}
+
+std::uint16_t parse_hex(std::string_view text) {
+    std::uint16_t value = 0;
+    for (const char c : text) {
+        int digit = 0;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        value = static_cast<std::uint16_t>(value * 16 + digit);
+    }
+    return value;
+}
+
+void normalise_input_name(std::string& name) {
+    const std::size_t tail = name.size() < 3 ? name.size() : 3;
+    for (std::size_t i = name.size() - tail; i < name.size(); ++i) name[i] = ascii_upper(name[i]);
+    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".CRL") != 0) name += ".CRL";
+}
+
+}  // namespace murke

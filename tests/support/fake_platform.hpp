@@ -1,0 +1,51 @@
+// A scripted platform for in-process runs: console text captured, keys and
+// interrupts from a queue, files in memory, memory and disk space limited.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.hpp"
+
+namespace murke::test {
+
+class FakePlatform final : public Platform {
+public:
+    // Keys the keyboard gives, in order; an entry of `interrupt` stands for an
+    // interrupt signal arriving at that point instead of a key.
+    static constexpr int interrupt = -1;
+
+    std::string console;
+    std::deque<int> keys;
+    std::map<std::string, std::string> files;
+
+    std::optional<std::size_t> memory_left;  // unlimited when empty
+    std::optional<std::size_t> disk_left;    // bytes the output files may still take
+    int failing_seek = -1;                   // the index of the seek that fails
+    bool input_close_fails = false;
+    int output_opens_allowed = -1;           // -1: every open succeeds
+
+    int seeks = 0;
+    int open_files = 0;
+    int most_open_files = 0;
+    int waits = 0;
+    std::vector<std::size_t> reservations;
+
+    void console_write(std::string_view bytes) override { console += bytes; }
+    void console_flush() override {}
+    int poll_keyboard() override;
+    bool interrupt_requested() override;
+    bool wait_for_key() override;
+    bool reserve_memory(std::size_t bytes) override;
+    std::unique_ptr<InputFile> open_input(const std::string& name) override;
+    std::unique_ptr<OutputFile> open_output(const std::string& name, OutputMode mode) override;
+
+    void opened();
+    void closed() { --open_files; }
+};
+
+}  // namespace murke::test

@@ -1,0 +1,79 @@
+#include "support/run_helpers.hpp"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+#include "driver/start_up.hpp"
+
+namespace murke::test {
+
+RunResult run_in_process(FakePlatform& platform, const std::vector<std::string>& arguments) {
+    const int status = run_murke(platform, arguments);
+    return {status, platform.console};
+}
+
+std::string without_banner(const std::string& console) {
+    const std::string credit_end = "developers\n\n";
+    const auto at = console.find(credit_end);
+    return at == std::string::npos ? console : console.substr(at + credit_end.size());
+}
+
+std::string listing_of(const ModuleSpec& module, const std::vector<std::string>& options) {
+    FakePlatform platform;
+    const Bytes file = build_crl({{"F", module}});
+    platform.files["T.CRL"] = std::string(file.begin(), file.end());
+    std::vector<std::string> arguments = {"T.CRL"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    const RunResult result = run_in_process(platform, arguments);
+    std::string text = without_banner(result.console);
+    // Drop the FUNCTION, size and EXTERNAL lines and the closing ENDFUNC.
+    std::size_t start = 0;
+    while (text.compare(start, 10, "\tFUNCTION\t") == 0 || text.compare(start, 7, "\t;size ") == 0 ||
+           text.compare(start, 10, "\tEXTERNAL\t") == 0) {
+        start = text.find('\n', start) + 1;
+    }
+    const std::string end = "\tENDFUNC\n";
+    if (text.size() < end.size() || text.compare(text.size() - end.size(), end.size(), end) != 0) {
+        return "(no ENDFUNC) " + text;
+    }
+    return text.substr(start, text.size() - end.size() - start);
+}
+
+std::string listing_of(const Bytes& code, const std::vector<std::string>& options) {
+    return listing_of(ModuleSpec{.code = code}, options);
+}
+
+ProcessResult run_binary(const std::vector<std::string>& arguments, const std::string& directory) {
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe");
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(pipe_fds[1], 1);
+        close(pipe_fds[0]);
+        close(pipe_fds[1]);
+        const int null_fd = open("/dev/null", O_RDONLY);
+        dup2(null_fd, 0);
+        if (chdir(directory.c_str()) != 0) _exit(126);
+        std::vector<char*> argv;
+        std::string program = MURKE_BINARY;
+        argv.push_back(program.data());
+        std::vector<std::string> copies = arguments;
+        for (std::string& a : copies) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(pipe_fds[1]);
+    std::string out;
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipe_fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
+    close(pipe_fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), out};
+}
+
+}  // namespace murke::test

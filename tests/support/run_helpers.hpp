@@ -1,0 +1,37 @@
+// Running the disassembler in-process on a fake platform, or the built
+// program as a child process.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "support/crl_builder.hpp"
+#include "support/fake_platform.hpp"
+
+namespace murke::test {
+
+struct RunResult {
+    int status;
+    std::string console;
+};
+
+RunResult run_in_process(FakePlatform& platform, const std::vector<std::string>& arguments);
+
+// The console text of a run, without the banner.
+std::string without_banner(const std::string& console);
+
+// The lines printed for the code of one function "F" (between its header
+// lines and "\tENDFUNC\n"), with extra arguments such as "-I".
+std::string listing_of(const ModuleSpec& module, const std::vector<std::string>& options = {});
+std::string listing_of(const Bytes& code, const std::vector<std::string>& options = {});
+
+struct ProcessResult {
+    int status;  // exit status, or 128 + signal
+    std::string out;
+};
+
+// Runs the built murke with `arguments` in `directory`, standard input from
+// /dev/null.
+ProcessResult run_binary(const std::vector<std::string>& arguments, const std::string& directory);
+
+}  // namespace murke::test
