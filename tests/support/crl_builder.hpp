@@ -11,16 +11,16 @@ namespace murke::test {
 using Bytes = std::vector<std::uint8_t>;
 
 struct ModuleSpec {
-    std::vector<std::string> needed;       // the needed-function list
-    Bytes code;                            // the whole code, jump table included
-    std::vector<std::uint16_t> relocations;  // the entries that are kept
+    std::vector<std::string> needed = {};         // the needed-function list
+    Bytes code = {};                              // the whole code, jump table included
+    std::vector<std::uint16_t> relocations = {};  // the entries that are kept
     // The stored count when it must differ from what the entries give.
-    std::optional<std::uint16_t> stored_count;
+    std::optional<std::uint16_t> stored_count = {};
 };
 
 struct FunctionSpec {
     std::string name;
-    ModuleSpec module;
+    ModuleSpec module = {};
 };
 
 // The module as stored: list, zero, length, code, count, entries. With a
