@@ -1,8 +1,8 @@
 #include "z80/index_prefixes.hpp"
 
 #include "driver/run_context.hpp"
-#include "z80/cb_ed_prefixes.hpp"
 #include "z80/instruction_stream.hpp"
+#include "z80/raw_lines.hpp"
 
 namespace murke {
 
