@@ -19,6 +19,11 @@ void raw_two_bytes(RunContext& ctx) { emit(ctx, "DB\t" + raw_byte_list(ctx.decod
 
 void raw_ed_bytes(RunContext& ctx) { emit(ctx, "DB\t0EDH," + hex_number(ctx.decode.byte[2])); }
 
+void raw_four_bytes(RunContext& ctx) {
+    // The second line has no leading tab: this is the listing's format, not a slip.
+    emit(ctx, "DB\t" + raw_byte_list(ctx.decode, 1, 2) + "\nDB\t" + raw_byte_list(ctx.decode, 3, 2));
+}
+
 void undocumented_comment(RunContext& ctx, std::string_view instruction) {
     emit(ctx, "\n\t;*");
     emit(ctx, instruction);
