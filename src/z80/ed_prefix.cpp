@@ -14,9 +14,9 @@ namespace murke {
 namespace {
 
 enum class Form : std::uint8_t {
+    plain,         // text alone
     raw,           // raw_ed_bytes alone
     undocumented,  // raw_ed_bytes, then the comment line with the text
-    plain,         // text alone
     reg_mid,       // text, register oct_mid, tail
     pair,          // text, register pair of oct_mid
     memory,        // bytes 3 and 4 fetched; text, (nn), tail
@@ -94,7 +94,15 @@ constexpr std::array<Row, 64> block1 = {{
     {Form::raw},                              // 7E
     {Form::raw},                              // 7F
 }};
-static_assert(std::size(block1) == 64);
+
+// A row left out of the table would read as an empty plain row.
+constexpr bool every_row_filled(const std::array<Row, 64>& rows) {
+    for (const Row& row : rows) {
+        if (row.form == Form::plain && row.text.empty()) return false;
+    }
+    return true;
+}
+static_assert(std::size(block1) == 64 && every_row_filled(block1));
 
 // The block instructions, by oct_mid - 4 and oct_lo.
 constexpr std::array<std::array<std::string_view, 4>, 4> block_instructions = {{
@@ -103,7 +111,16 @@ constexpr std::array<std::array<std::string_view, 4>, 4> block_instructions = {{
     {"LDIR\t", "CPIR\t", "INIR\t", "OTIR\t"}, // B0-B3
     {"LDDR\t", "CPDR\t", "INDR\t", "OTDR\t"}, // B8-BB
 }};
-static_assert(std::size(block_instructions) == 4);
+
+constexpr bool every_name_filled(const std::array<std::array<std::string_view, 4>, 4>& grid) {
+    for (const auto& row : grid) {
+        for (const std::string_view name : row) {
+            if (name.empty()) return false;
+        }
+    }
+    return true;
+}
+static_assert(std::size(block_instructions) == 4 && every_name_filled(block_instructions));
 
 Flow decode_row(RunContext& ctx, const Row& row) {
     DecodeState& d = ctx.decode;

@@ -64,7 +64,8 @@ constexpr std::array<Row, 6> block3 = {{
     {0xF9, Form::plain, "LD\tSP,IX"},             // F9  LD SP,IX
 }};
 
-// Each quadrant's rows in opcode order, each opcode once.
+// Each quadrant's rows in opcode order, each opcode once; a row left out
+// of a table shows as opcode 0 at its end.
 template <std::size_t n>
 constexpr bool ordered_within(const std::array<Row, n>& rows, unsigned first, unsigned last) {
     for (std::size_t i = 0; i < n; ++i) {
