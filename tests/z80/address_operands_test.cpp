@@ -72,7 +72,8 @@ TEST(AddressOperands, EveryRoutineOfTheTable) {
         Bytes code = {0xCD, static_cast<std::uint8_t>(target & 0xFF), static_cast<std::uint8_t>(target >> 8)};
         const bool inline_word = r.text.find("\tDW\t") != std::string::npos;
         const bool inline_byte = r.text.find("\tDB\t") != std::string::npos;
-        code.resize(code.size() + (inline_word ? 2 : inline_byte ? 1 : 0), 0);
+        if (inline_word) code.resize(code.size() + 2, 0);
+        if (inline_byte) code.push_back(0);
         EXPECT_EQ(listing_of(code), r.text) << r.offset;
     }
 }
