@@ -1,0 +1,190 @@
+#include "proof/opcode_space.hpp"
+
+#include <cctype>
+#include <cstdio>
+#include <regex>
+#include <sstream>
+
+#include "proof/external_tool.hpp"
+#include "support/run_helpers.hpp"
+#include "support/temp_dir.hpp"
+
+namespace murke::test {
+
+namespace {
+
+const Bytes operands = {0xFE, 0x12};
+
+OpcodeCase make_case(const Bytes& lead, std::uint8_t last, const Bytes& tail) {
+    OpcodeCase c{lead, last, lead};
+    c.bytes.push_back(last);
+    c.bytes.insert(c.bytes.end(), tail.begin(), tail.end());
+    return c;
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string trimmed(const std::string& s) {
+    const std::size_t first = s.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+std::string hex_text(unsigned long value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%lx", value);
+    return text;
+}
+
+// Rewrites every match of `pattern` through `replace`, left to right.
+template <typename Replace>
+std::string replaced(const std::string& text, const std::regex& pattern, Replace replace) {
+    std::string out;
+    auto from = text.cbegin();
+    for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it) {
+        out.append(from, (*it)[0].first);
+        out += replace(*it);
+        from = (*it)[0].second;
+    }
+    out.append(from, text.cend());
+    return out;
+}
+
+// Lower case, "mnemonic operands" with one blank, no blanks in the operands.
+std::string common_shape(const std::string& instruction) {
+    const std::string t = lower(trimmed(instruction));
+    const std::size_t gap = t.find_first_of(" \t");
+    if (gap == std::string::npos) return t;
+    std::string operands_text;
+    for (const char c : t.substr(gap)) {
+        if (c != ' ' && c != '\t') operands_text += c;
+    }
+    return t.substr(0, gap) + " " + operands_text;
+}
+
+// MURKE-x numbers: 0%XH (also the lower-case "0%2xH" of a comment), the
+// fixed RST operands, and decimal displacements and distances with D.
+std::string murke_text(const std::string& instruction) {
+    static const std::regex hex("(^|[^0-9a-z_])(0 ?[0-9a-f]+|[1-9][0-9a-f]*)h(?![0-9a-z_])");
+    static const std::regex decimal("([+-][0-9]+)d(?![0-9a-z_])");
+    std::string t = common_shape(instruction);
+    t = replaced(t, hex, [](const std::smatch& m) {
+        std::string digits = m[2].str();
+        if (digits.size() > 1 && digits[1] == ' ') digits.erase(1, 1);
+        return m[1].str() + hex_text(std::stoul(digits, nullptr, 16));
+    });
+    return replaced(t, decimal, [](const std::smatch& m) { return m[1].str(); });
+}
+
+Bytes db_bytes(const std::string& line) {
+    static const std::regex item("0([0-9A-F]+)H");
+    Bytes out;
+    for (std::sregex_iterator it(line.begin(), line.end(), item), end; it != end; ++it) {
+        out.push_back(static_cast<std::uint8_t>(std::stoul((*it)[1].str(), nullptr, 16)));
+    }
+    return out;
+}
+
+bool starts_with(const std::string& s, std::string_view prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+
+// objdump: 0x.. numbers in the common form; jump targets of JR and DJNZ as
+// distances from `start`; the name SLI as SLL.
+std::string objdump_text(const std::string& instruction, std::uint32_t start) {
+    static const std::regex hex("0x([0-9a-f]+)");
+    std::string t = common_shape(instruction);
+    if (starts_with(t, "defb ")) t = "db " + t.substr(5);
+    if (starts_with(t, "sli ")) t = "sll " + t.substr(4);
+    const bool relative = starts_with(t, "jr ") || starts_with(t, "djnz ");
+    return replaced(t, hex, [&](const std::smatch& m) {
+        const unsigned long value = std::stoul(m[1].str(), nullptr, 16);
+        if (!relative) return hex_text(value);
+        const auto distance = static_cast<std::int16_t>(static_cast<std::uint16_t>(value - start));
+        return std::string(distance < 0 ? "$-" : "$+") + std::to_string(distance < 0 ? -distance : distance);
+    });
+}
+
+}  // namespace
+
+std::vector<OpcodeCase> opcode_space() {
+    std::vector<OpcodeCase> cases;
+    for (const Bytes& lead : std::vector<Bytes>{{}, {0xCB}, {0xED}, {0xDD}, {0xFD}, {0xDD, 0xCB, 0xFE}, {0xFD, 0xCB, 0xFE}}) {
+        for (unsigned b = 0; b < 256; ++b) cases.push_back(make_case(lead, static_cast<std::uint8_t>(b), operands));
+    }
+    return cases;
+}
+
+std::vector<OpcodeCase> relative_distances() {
+    std::vector<OpcodeCase> cases;
+    for (unsigned d = 0; d < 256; ++d) cases.push_back(make_case({0x18}, static_cast<std::uint8_t>(d), {}));
+    for (const std::uint8_t op : Bytes{0x10, 0x20, 0x28, 0x30, 0x38}) {
+        for (const std::uint8_t d : Bytes{0x7D, 0x7E, 0x7F, 0x80}) cases.push_back(make_case({op}, d, {}));
+    }
+    return cases;
+}
+
+Decoded murke_decoding(const OpcodeCase& c, const std::vector<std::string>& options) {
+    std::istringstream listing(listing_of(c.bytes, options));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(listing, line);) lines.push_back(line);
+    Decoded d;
+    if (lines.empty()) return d;
+    const std::string first = trimmed(lines[0]);
+    std::size_t next = 1;
+    if (starts_with(first, "DB\t")) {
+        d.raw = db_bytes(first);
+        // The second raw line of a prefixed CB form starts in the first column.
+        for (; next < lines.size() && starts_with(lines[next], "DB\t"); ++next) {
+            const Bytes more = db_bytes(lines[next]);
+            d.raw.insert(d.raw.end(), more.begin(), more.end());
+        }
+        d.text = "db";
+        for (std::size_t i = 0; i < d.raw.size(); ++i) d.text += (i ? "," : " ") + hex_text(d.raw[i]);
+    } else {
+        d.text = murke_text(first);
+    }
+    if (next < lines.size() && starts_with(lines[next], "\t;*")) d.comment = murke_text(lines[next].substr(3));
+    return d;
+}
+
+std::vector<Decoded> objdump_decodings(const std::vector<OpcodeCase>& cases, const std::string& objdump,
+                                       const std::string& directory) {
+    Bytes file(case_address(cases.size()), 0x00);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        std::copy(cases[i].bytes.begin(), cases[i].bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(case_address(i)));
+    }
+    write_file(directory + "/cases.bin", file);
+    const ToolResult r = run_tool({objdump, "-D", "-b", "binary", "-m", "z80", "cases.bin"}, directory);
+    std::vector<Decoded> decoded(cases.size());
+    if (r.status != 0) return {};
+    static const std::regex line("^ *([0-9a-f]+):\t([0-9a-f ]+?) *\t(.*)$");
+    std::istringstream out(r.output);
+    for (std::string text; std::getline(out, text);) {
+        std::smatch m;
+        if (!std::regex_match(text, m, line)) continue;
+        const auto address = static_cast<std::uint32_t>(std::stoul(m[1].str(), nullptr, 16));
+        const std::size_t i = address / case_address(1);
+        if (address != case_address(i) || i >= cases.size()) continue;
+        Decoded& d = decoded[i];
+        d.text = objdump_text(m[3].str(), address);
+        std::istringstream hex_bytes(m[2].str());
+        for (std::string b; hex_bytes >> b;) d.bytes.push_back(static_cast<std::uint8_t>(std::stoul(b, nullptr, 16)));
+        if (starts_with(d.text, "db ")) d.raw = d.bytes;
+    }
+    return decoded;
+}
+
+std::string spaced_hex(const Bytes& bytes) {
+    std::string out;
+    for (const std::uint8_t b : bytes) {
+        char text[4];
+        std::snprintf(text, sizeof text, "%02X", b);
+        if (!out.empty()) out += ' ';
+        out += text;
+    }
+    return out;
+}
+
+}  // namespace murke::test
