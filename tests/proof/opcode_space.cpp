@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cstdio>
-#include <regex>
 #include <sstream>
 
 #include "proof/external_tool.hpp"
@@ -39,17 +38,27 @@ std::string hex_text(unsigned long value) {
     return text;
 }
 
-// Rewrites every match of `pattern` through `replace`, left to right.
+bool is_word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+bool all_of_set(std::string_view s, std::string_view set) {
+    return !s.empty() && s.find_first_not_of(set) == std::string_view::npos;
+}
+
+// Rewrites every word (a run of letters, digits and _) through `replace`,
+// which also sees the character in front of the word.
 template <typename Replace>
-std::string replaced(const std::string& text, const std::regex& pattern, Replace replace) {
+std::string rewrite_words(const std::string& text, Replace replace) {
     std::string out;
-    auto from = text.cbegin();
-    for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it) {
-        out.append(from, (*it)[0].first);
-        out += replace(*it);
-        from = (*it)[0].second;
+    for (std::size_t i = 0; i < text.size();) {
+        if (!is_word_char(text[i])) {
+            out += text[i++];
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && is_word_char(text[end])) ++end;
+        out += replace(text.substr(i, end - i), i > 0 ? text[i - 1] : '\0');
+        i = end;
     }
-    out.append(from, text.cend());
     return out;
 }
 
@@ -65,25 +74,29 @@ std::string common_shape(const std::string& instruction) {
     return t.substr(0, gap) + " " + operands_text;
 }
 
-// MURKE-x numbers: 0%XH (also the lower-case "0%2xH" of a comment), the
-// fixed RST operands, and decimal displacements and distances with D.
+// MURKE-x numbers: hexadecimal with H (0%XH, the lower-case "0%2xH" of a
+// comment, the fixed RST operands) and decimal displacements and distances
+// with D behind their sign.
 std::string murke_text(const std::string& instruction) {
-    static const std::regex hex("(^|[^0-9a-z_])(0 ?[0-9a-f]+|[1-9][0-9a-f]*)h(?![0-9a-z_])");
-    static const std::regex decimal("([+-][0-9]+)d(?![0-9a-z_])");
-    std::string t = common_shape(instruction);
-    t = replaced(t, hex, [](const std::smatch& m) {
-        std::string digits = m[2].str();
-        if (digits.size() > 1 && digits[1] == ' ') digits.erase(1, 1);
-        return m[1].str() + hex_text(std::stoul(digits, nullptr, 16));
+    return rewrite_words(common_shape(instruction), [](const std::string& word, char before) {
+        const std::string_view digits = std::string_view(word).substr(0, word.size() - 1);
+        if (word.size() > 1 && std::isdigit(static_cast<unsigned char>(word[0])) && word.back() == 'h' &&
+            all_of_set(digits, "0123456789abcdef")) {
+            return hex_text(std::stoul(std::string(digits), nullptr, 16));
+        }
+        if ((before == '+' || before == '-') && word.size() > 1 && word.back() == 'd' && all_of_set(digits, "0123456789")) {
+            return std::string(digits);
+        }
+        return word;
     });
-    return replaced(t, decimal, [](const std::smatch& m) { return m[1].str(); });
 }
 
+// The bytes of a "DB" line of 0%XH items.
 Bytes db_bytes(const std::string& line) {
-    static const std::regex item("0([0-9A-F]+)H");
     Bytes out;
-    for (std::sregex_iterator it(line.begin(), line.end(), item), end; it != end; ++it) {
-        out.push_back(static_cast<std::uint8_t>(std::stoul((*it)[1].str(), nullptr, 16)));
+    std::istringstream items(line.substr(line.find('\t') + 1));
+    for (std::string item; std::getline(items, item, ',');) {
+        out.push_back(static_cast<std::uint8_t>(std::stoul(trimmed(item), nullptr, 16)));
     }
     return out;
 }
@@ -93,13 +106,13 @@ bool starts_with(const std::string& s, std::string_view prefix) { return s.compa
 // objdump: 0x.. numbers in the common form; jump targets of JR and DJNZ as
 // distances from `start`; the name SLI as SLL.
 std::string objdump_text(const std::string& instruction, std::uint32_t start) {
-    static const std::regex hex("0x([0-9a-f]+)");
     std::string t = common_shape(instruction);
     if (starts_with(t, "defb ")) t = "db " + t.substr(5);
     if (starts_with(t, "sli ")) t = "sll " + t.substr(4);
     const bool relative = starts_with(t, "jr ") || starts_with(t, "djnz ");
-    return replaced(t, hex, [&](const std::smatch& m) {
-        const unsigned long value = std::stoul(m[1].str(), nullptr, 16);
+    return rewrite_words(t, [&](const std::string& word, char) {
+        if (!starts_with(word, "0x") || !all_of_set(std::string_view(word).substr(2), "0123456789abcdef")) return word;
+        const unsigned long value = std::stoul(word.substr(2), nullptr, 16);
         if (!relative) return hex_text(value);
         const auto distance = static_cast<std::int16_t>(static_cast<std::uint16_t>(value - start));
         return std::string(distance < 0 ? "$-" : "$+") + std::to_string(distance < 0 ? -distance : distance);
@@ -159,17 +172,18 @@ std::vector<Decoded> objdump_decodings(const std::vector<OpcodeCase>& cases, con
     const ToolResult r = run_tool({objdump, "-D", "-b", "binary", "-m", "z80", "cases.bin"}, directory);
     std::vector<Decoded> decoded(cases.size());
     if (r.status != 0) return {};
-    static const std::regex line("^ *([0-9a-f]+):\t([0-9a-f ]+?) *\t(.*)$");
+    // Lines such as "  27:\tdd 26 0a    \tld ixh,0x0a".
     std::istringstream out(r.output);
     for (std::string text; std::getline(out, text);) {
-        std::smatch m;
-        if (!std::regex_match(text, m, line)) continue;
-        const auto address = static_cast<std::uint32_t>(std::stoul(m[1].str(), nullptr, 16));
+        const std::size_t colon = text.find(":\t");
+        const std::size_t text_tab = colon == std::string::npos ? colon : text.find('\t', colon + 2);
+        if (text_tab == std::string::npos || !all_of_set(trimmed(text.substr(0, colon)), "0123456789abcdef")) continue;
+        const auto address = static_cast<std::uint32_t>(std::stoul(trimmed(text.substr(0, colon)), nullptr, 16));
         const std::size_t i = address / case_address(1);
         if (address != case_address(i) || i >= cases.size()) continue;
         Decoded& d = decoded[i];
-        d.text = objdump_text(m[3].str(), address);
-        std::istringstream hex_bytes(m[2].str());
+        d.text = objdump_text(text.substr(text_tab + 1), address);
+        std::istringstream hex_bytes(text.substr(colon + 2, text_tab - colon - 2));
         for (std::string b; hex_bytes >> b;) d.bytes.push_back(static_cast<std::uint8_t>(std::stoul(b, nullptr, 16)));
         if (starts_with(d.text, "db ")) d.raw = d.bytes;
     }

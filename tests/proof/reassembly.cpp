@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -22,13 +21,21 @@ bool starts_with(const std::string& s, std::string_view prefix) { return s.compa
 
 bool is_identifier_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
+bool all_digits(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "Znnnn", a label of the listing.
+bool is_label(std::string_view word) { return word.size() == 5 && word[0] == 'Z' && all_digits(word.substr(1)); }
+
 // A label definition "Znnnn:" at the start of the line.
 std::optional<std::string> defined_label(const std::string& line) {
-    static const std::regex definition("^(Z[0-9]{4}):");
-    std::smatch m;
-    if (std::regex_search(line, m, definition)) return m[1].str();
+    if (line.size() >= 6 && line[5] == ':' && is_label(std::string_view(line).substr(0, 5))) return line.substr(0, 5);
     return std::nullopt;
 }
+
+// The length of the label definition at the start of the line, or 0.
+std::size_t definition_length(const std::string& line) { return defined_label(line) ? 6 : 0; }
 
 bool is_comment_line(const std::string& line) { return starts_with(line, "\t;"); }
 
@@ -56,11 +63,9 @@ std::string map_words(const std::string& line, OnWord on_word) {
 }
 
 std::set<std::string> label_references(const std::string& line) {
-    static const std::regex label("Z[0-9]{4}");
     std::set<std::string> found;
-    const std::size_t skip = defined_label(line) ? 6 : 0;
-    (void)map_words(line.substr(skip), [&](const std::string& word, std::size_t) {
-        if (std::regex_match(word, label)) found.insert(word);
+    (void)map_words(line.substr(definition_length(line)), [&](const std::string& word, std::size_t) {
+        if (is_label(word)) found.insert(word);
         return word;
     });
     return found;
@@ -94,24 +99,37 @@ std::string rename_reserved(const std::string& line, const std::set<std::string>
 }
 
 std::optional<std::string> without_leading_quote(const std::string& line) {
-    static const std::regex leading("^((Z[0-9]{4}:)?\tDB\t)''(',)?");
-    std::smatch m;
-    if (!std::regex_search(line, m, leading)) return std::nullopt;
-    // ''', : the quote alone before a hexadecimal item; '' : the quote opens the text.
-    return m[1].str() + (m[3].matched ? "027H," : "027H,'") + m.suffix().str();
+    const std::size_t start = definition_length(line) + 4;  // behind the tab, DB and the tab
+    if (line.compare(start - 4, 6, "\tDB\t''") != 0) return std::nullopt;
+    // A quote and a comma: the quote stood alone before a hexadecimal item;
+    // otherwise it opened the text.
+    if (line.compare(start + 2, 2, "',") == 0) return line.substr(0, start) + "027H," + line.substr(start + 4);
+    return line.substr(0, start) + "027H,'" + line.substr(start + 2);
 }
 
+// The opcode of a relative jump by the text in front of its distance.
+std::optional<unsigned> relative_opcode(std::string_view mnemonic) {
+    static const std::map<std::string_view, unsigned> opcodes = {
+        {"DJNZ\t", 0x10}, {"JR\t", 0x18}, {"JR\tNZ,", 0x20}, {"JR\tZ,", 0x28}, {"JR\tNC,", 0x30}, {"JR\tC,", 0x38}};
+    const auto found = opcodes.find(mnemonic);
+    if (found == opcodes.end()) return std::nullopt;
+    return found->second;
+}
+
+// "DJNZ\t$-14D" and the like as the DB line of their two bytes.
 std::optional<std::string> relative_as_bytes(const std::string& line) {
-    static const std::regex relative("^((Z[0-9]{4}:)?\t)(DJNZ|JR)\t((NZ|Z|NC|C),)?\\$([+-][0-9]+)D$");
-    static const std::map<std::string, unsigned> opcodes = {
-        {"DJNZ", 0x10}, {"JR", 0x18}, {"JRNZ", 0x20}, {"JRZ", 0x28}, {"JRNC", 0x30}, {"JRC", 0x38}};
-    std::smatch m;
-    if (!std::regex_match(line, m, relative)) return std::nullopt;
-    const int distance = std::stoi(m[6].str());
+    const std::size_t start = definition_length(line) + 1;  // behind the tab
+    const std::size_t dollar = line.find('$', start);
+    if (line.compare(start - 1, 1, "\t") != 0 || dollar == std::string::npos || line.back() != 'D') return std::nullopt;
+    const auto opcode = relative_opcode(std::string_view(line).substr(start, dollar - start));
+    const std::string number = line.substr(dollar + 1, line.size() - dollar - 2);
+    if (!opcode || number.size() < 2 || (number[0] != '+' && number[0] != '-') || !all_digits(number.substr(1))) {
+        return std::nullopt;
+    }
+    const int distance = std::stoi(number);
     // Only distances the listing gives in this form; others are faults.
     if (distance < -126 || distance > 127) return std::nullopt;
-    const unsigned opcode = opcodes.at(m[3].str() + m[5].str());
-    return m[1].str() + "DB\t" + hex_byte(opcode) + "," + hex_byte(static_cast<unsigned>(distance - 2));
+    return line.substr(0, start) + "DB\t" + hex_byte(*opcode) + "," + hex_byte(static_cast<unsigned>(distance - 2));
 }
 
 // --- Source, assembly, comparison -----------------------------------------
@@ -199,9 +217,9 @@ Assembly assemble(const Source& source, const std::string& pasmo, const std::str
     const ToolResult r = run_tool({pasmo, "--bin", "f.asm", "f.bin", "f.sym"}, directory);
     Assembly a;
     if (r.status != 0) {
-        static const std::regex where("ERROR on line ([0-9]+)");
-        std::smatch m;
-        if (std::regex_search(r.output, m, where)) a.error_line = std::stoul(m[1].str());
+        const std::string where = "ERROR on line ";
+        const std::size_t at = r.output.find(where);
+        if (at != std::string::npos) a.error_line = std::stoul(r.output.substr(at + where.size()));
         a.error = r.output;
         return a;
     }
@@ -209,12 +227,12 @@ Assembly assemble(const Source& source, const std::string& pasmo, const std::str
     const std::string bin = read_file(directory + "/f.bin");
     a.bytes.assign(bin.begin(), bin.end());
     std::istringstream symbols(read_file(directory + "/f.sym"));
-    static const std::regex marker("^M_([0-9]{5})\\s+EQU\\s+0*([0-9A-F]+)H");
+    // Lines such as "M_00012\t\tEQU 0000AH".
     for (std::string line; std::getline(symbols, line);) {
-        std::smatch m;
-        if (std::regex_search(line, m, marker)) {
-            a.line_address[std::stoul(m[1].str())] = static_cast<std::uint32_t>(std::stoul(m[2].str(), nullptr, 16));
-        }
+        const std::size_t equ = line.find("EQU ");
+        if (!starts_with(line, "M_") || equ == std::string::npos) continue;
+        a.line_address[std::stoul(line.substr(2))] =
+            static_cast<std::uint32_t>(std::stoul(line.substr(equ + 4), nullptr, 16));
     }
     return a;
 }
