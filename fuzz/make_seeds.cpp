@@ -1,0 +1,78 @@
+// Writes the seed corpus of the fuzzer into the folder given as argument:
+// the sample file and a few builder files under several option sets, and
+// damaged copies of them.
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "fuzz_input.hpp"
+#include "support/crl_builder.hpp"
+#include "support/sample_crl.hpp"
+
+namespace {
+
+using murke::test::Bytes;
+
+Bytes every_byte(const Bytes& prefix, const Bytes& tail) {
+    Bytes out;
+    for (unsigned b = 0; b < 256; ++b) {
+        out.insert(out.end(), prefix.begin(), prefix.end());
+        out.push_back(static_cast<std::uint8_t>(b));
+        out.insert(out.end(), tail.begin(), tail.end());
+    }
+    return out;
+}
+
+Bytes opcode_file() {
+    using murke::test::build_crl;
+    return build_crl({{"F", {.code = every_byte({}, {0x05, 0x12})}},
+                      {"CB", {.code = every_byte({0xCB}, {})}},
+                      {"ED", {.code = every_byte({0xED}, {0x05, 0x12})}},
+                      {"DD", {.code = every_byte({0xDD}, {0x05, 0x12})}},
+                      {"FDCB", {.code = every_byte({0xFD, 0xCB, 0xFE}, {})}}});
+}
+
+Bytes string_file() {
+    Bytes code = murke::test::with_jump_table(1, {0xCD, 0x03, 0x00, 0xC9});
+    for (const std::string& text : {std::string("Hello, world\r\n"), std::string("'quoted' \"text\" here")}) {
+        code.insert(code.end(), text.begin(), text.end());
+        code.push_back(0x00);
+    }
+    code.insert(code.end(), {0xC3, 0x09, 0x00, 0xC9, 0xB1, 0xB2, 0xB3, 0xB4, 0xB5, 0xB6, 0xB7, 0xB8, 0xB9, 0x00});
+    return murke::test::build_crl({{"MAIN", {.needed = {"PUTS"}, .code = code, .relocations = {4, 0x24}}}});
+}
+
+void write_seed(const std::string& folder, int& count, const Bytes& input) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/seed-%03d", count++);
+    std::ofstream out(folder + name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_seeds FOLDER\n");
+        return 2;
+    }
+    using namespace murke::fuzz;
+    const std::string folder = argv[1];
+    int count = 0;
+    for (const Bytes& file : {murke::test::sample_crl(), opcode_file(), string_file()}) {
+        write_seed(folder, count, fuzz_input(0, 0, 0, 0, file));
+        write_seed(folder, count, fuzz_input(option_file | option_quiet, 0, 0, 0, file));
+        write_seed(folder, count, fuzz_input(option_8080, 0, 0, 0, file));
+        write_seed(folder, count, fuzz_input(option_no_strings | option_select, 0, 0, 0, file));
+        write_seed(folder, count, fuzz_input(option_katakana | option_file | option_append, 1, 0, 0, file));
+        write_seed(folder, count, fuzz_input(option_list, 4, 0x80, 0x00, file));
+        write_seed(folder, count, fuzz_input(option_file, 0, 0, 0x84, file));
+        write_seed(folder, count, fuzz_input(0, 0, 1, 0x32, file));
+        write_seed(folder, count, fuzz_input(0, 0, 0, 0x43, file));
+        Bytes cut = file;
+        cut.resize(cut.size() * 2 / 3);
+        write_seed(folder, count, fuzz_input(0, 0, 0, 0, cut));
+    }
+    std::printf("%d seeds\n", count);
+    return 0;
+}
