@@ -9,9 +9,7 @@ struct RunContext;
 
 Flow decode_cb(RunContext& ctx);
 Flow decode_ed(RunContext& ctx);
-// "DB\t0%XH,0%XH" with byte 1 and byte 2.
-void raw_two_bytes(RunContext& ctx);
-// "DB\t0EDH,0%XH" with byte 2.
-void raw_ed_bytes(RunContext& ctx);
+// "BIT", "RES" or "SET" by oct_hi, a tab, the bit digit oct_mid and a comma.
+void print_bit_operation(RunContext& ctx);
 
 }  // namespace murke

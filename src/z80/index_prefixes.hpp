@@ -1,6 +1,8 @@
 // Opcodes behind the DD (IX) and FD (IY) prefixes.
 #pragma once
 
+#include <string>
+
 #include "z80/decode_state.hpp"
 
 namespace murke {
@@ -8,5 +10,16 @@ namespace murke {
 struct RunContext;
 
 Flow decode_index(RunContext& ctx);
+// DD CB d op and FD CB d op, with pc at byte 3; `index_letter` is 'X' or 'Y'.
+Flow decode_index_cb(RunContext& ctx, char index_letter);
+
+// "(I%c%c%dD)" with the letter and the sign and magnitude that
+// signed_displacement made of byte 3: (IX+5D), (IY-128D).
+std::string indexed_operand(const DecodeState& d, char index_letter);
+void print_indexed_operand(RunContext& ctx, char index_letter);
+// The arithmetic mnemonic of oct_mid, with "A," where it takes one.
+void print_alu_mnemonic(RunContext& ctx);
+// The undocumented SLL (IX+d): a DB line of all four bytes and its comment.
+void print_sll_indexed(RunContext& ctx, char index_letter);
 
 }  // namespace murke

@@ -194,6 +194,15 @@ constexpr std::array<Row, 64> block3 = {{
     {Form::plain, "RST\t38H"},            // FF  RST 38H
 }};
 
+// A row left out of a table would read as an empty plain row.
+constexpr bool every_row_filled(const std::array<Row, 64>& rows) {
+    for (const Row& row : rows) {
+        if (row.form == Form::plain && row.text.empty()) return false;
+    }
+    return true;
+}
+static_assert(every_row_filled(block0) && every_row_filled(block3));
+
 // The opcodes the 8080 lacks; under -I each is a DB line of byte 1.
 constexpr bool z80_only(std::uint8_t op) {
     switch (op) {

@@ -5,21 +5,23 @@ namespace murke::test {
 namespace {
 
 ModuleSpec sample_main() {
-    // main() { printf("Hello from MURKE-x\n"); greet(); }
+    // main() { printf("Hello from MURKE-x\n"); greet(); }, the string placed
+    // in the code behind a jump, as the compiler does.
     Bytes code = with_jump_table(2, {
-        0x21, 0x1B, 0x00,  // 09  LD HL,Z0000 (the text)
-        0xE5,              // 0C  PUSH HL
-        0xCD, 0x03, 0x00,  // 0D  CALL PRINTF
-        0xD1,              // 10  POP DE
-        0xCD, 0x06, 0x00,  // 11  CALL GREET
-        0x21, 0x00, 0x00,  // 14  LD HL,0000H
-        0xC3, 0x1A, 0x00,  // 17  JP Z0001
-        0xC9,              // 1A  RET
+        0x21, 0x0F, 0x00,  // 09  LD HL,Z0000 (the text)
+        0xC3, 0x23, 0x00,  // 0C  JP Z0001
     });
     const Bytes text = text_bytes("Hello from MURKE-x\n");
-    code.insert(code.end(), text.begin(), text.end());
-    code.push_back(0x00);
-    return {.needed = {"PRINTF", "GREET"}, .code = code, .relocations = {0x0A, 0x0E, 0x12, 0x18}};
+    code.insert(code.end(), text.begin(), text.end());  // 0F
+    code.push_back(0x00);                                // 22
+    code.insert(code.end(), {
+        0xE5,              // 23  PUSH HL
+        0xCD, 0x03, 0x00,  // 24  CALL PRINTF
+        0xD1,              // 27  POP DE
+        0xCD, 0x06, 0x00,  // 28  CALL GREET
+        0xC9,              // 2B  RET
+    });
+    return {.needed = {"PRINTF", "GREET"}, .code = code, .relocations = {0x0A, 0x0D, 0x25, 0x29}};
 }
 
 ModuleSpec sample_greet() {

@@ -1,0 +1,13 @@
+// The real CRL files beside the project, when that folder exists.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace murke::test {
+
+// Paths of the .CRL files of the corpus and its built160/ folder; empty when
+// the corpus is not there.
+std::vector<std::string> corpus_files();
+
+}  // namespace murke::test

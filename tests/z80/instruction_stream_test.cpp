@@ -1,0 +1,65 @@
+// The instruction stream: cut-off instructions, -I, octal and displacement helpers.
+#include <gtest/gtest.h>
+
+#include "support/listing_case.hpp"
+#include "support/run_helpers.hpp"
+#include "z80/instruction_stream.hpp"
+
+namespace murke::test {
+namespace {
+
+class CutOff : public ::testing::TestWithParam<ListingCase> {};
+
+TEST_P(CutOff, ShowsTheBytesReadAsADbLine) { EXPECT_EQ(listing_of(GetParam().code), GetParam().lines); }
+
+INSTANTIATE_TEST_SUITE_P(Table, CutOff, ::testing::Values(
+    ListingCase{{0xC3, 0x05}, "\tDB\t0C3H,05H\n"},
+    ListingCase{{0x22, 0x34}, "\tDB\t022H,034H\n"},
+    ListingCase{{0x3E}, "\tDB\t03EH\n"},
+    ListingCase{{0x18}, "\tDB\t018H\n"},
+    ListingCase{{0xCB}, "\tDB\t0CBH\n"},
+    ListingCase{{0xED}, "\tDB\t0EDH\n"},
+    ListingCase{{0xDD}, "\tDB\t0DDH\n"},
+    ListingCase{{0xFD}, "\tDB\t0FDH\n"},
+    ListingCase{{0x00, 0xCD}, "\tNOP\n\tDB\t0CDH\n"},
+    // A run-time call cut inside its inline operand keeps its call line whole.
+    ListingCase{{0xCD, 0x4D, 0x01}, "\tCALL\t014DH\t;LDEI\n"},
+    ListingCase{{0xCD, 0x4D, 0x01, 0x2C}, "\tCALL\t014DH\t;LDEI\n\tDB\t02CH\n"},
+    ListingCase{{0xCD, 0x5C, 0x01}, "\tCALL\t015CH\t;SDEI\n"},
+    ListingCase{{0xC4, 0x83, 0x01, 0x01}, "\tCALL\tNZ,0183H\t;LDLI\n\tDB\t01H\n"}));
+
+class Only8080 : public ::testing::TestWithParam<ListingCase> {};
+
+TEST_P(Only8080, PrintsZ80OnlyOpcodesAsBytes) { EXPECT_EQ(listing_of(GetParam().code, {"-I"}), GetParam().lines); }
+
+INSTANTIATE_TEST_SUITE_P(Table, Only8080, ::testing::Values(
+    ListingCase{{0x08}, "\tDB\t08H\n"},
+    ListingCase{{0x18, 0x05}, "\tDB\t018H\n\tDEC\tB\n"},
+    ListingCase{{0x10, 0x00}, "\tDB\t010H\n\tNOP\n"},
+    ListingCase{{0xCB, 0x00}, "\t\tDB\t0CBH\n\tNOP\n"},
+    ListingCase{{0xDD, 0x00}, "\tDB\t0DDH\n\tNOP\n"},
+    ListingCase{{0xED, 0x00}, "\tDB\t0EDH\n\tNOP\n"},
+    ListingCase{{0xFD, 0x00}, "\tDB\t0FDH\n\tNOP\n"},
+    ListingCase{{0xD9}, "\tEXX\n"},
+    ListingCase{{0xC3, 0x34, 0x12}, "\tJP\t01234H\n"}));
+
+TEST(OctalSplit, TakesTheByteAsUnsigned) {
+    DecodeState d;
+    octal_split(d, 0xFF);
+    EXPECT_EQ((std::array{d.oct_hi, d.oct_mid, d.oct_lo}), (std::array<std::uint8_t, 3>{3, 7, 7}));
+    octal_split(d, 0xCD);
+    EXPECT_EQ((std::array{d.oct_hi, d.oct_mid, d.oct_lo}), (std::array<std::uint8_t, 3>{3, 1, 5}));
+}
+
+TEST(SignedDisplacement, SignAndMagnitude) {
+    for (const auto& [value, sign, magnitude] :
+         {std::tuple{0xFE, '-', 2}, std::tuple{0x7F, '+', 127}, std::tuple{0x80, '-', 128}, std::tuple{0, '+', 0}}) {
+        DecodeState d;
+        signed_displacement(d, value);
+        EXPECT_EQ(d.disp_sign, sign) << value;
+        EXPECT_EQ(d.disp_magnitude, magnitude) << value;
+    }
+}
+
+}  // namespace
+}  // namespace murke::test
