@@ -28,11 +28,7 @@ Bytes joined(std::initializer_list<Bytes> parts) {
     return out;
 }
 
-class Strings : public ::testing::TestWithParam<Case> {};
-
-TEST_P(Strings, PrintsExactLines) { EXPECT_EQ(listing_of(GetParam().code), GetParam().lines); }
-
-INSTANTIATE_TEST_SUITE_P(Examples, Strings, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(StringsExamples, ListingTable, ::testing::Values(
     Case{ret_text("Hello, world", {0x00, 0xE5}),
          "\tRET\n\tDB\t'Hello, world'\n\tDB\t0\n\tPUSH\tHL\n"},
     Case{ret_text("Press any key to continue", {0x0D, 0x0A, 0x00, 0xE5}),
@@ -50,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, Strings, ::testing::Values(
          "\tRET\n\tLD\tB,C\n\tLD\tSP,03242H\n\tLD\tB,E\n\tINC\tSP\n\tLD\tB,H\n\tINC\t(HL)\n\tLD\tB,L\n\tDEC\t(HL)\n"
          "\tNOP\n\tPUSH\tHL\n"}));
 
-INSTANTIATE_TEST_SUITE_P(Scan, Strings, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(StringsScan, ListingTable, ::testing::Values(
     // The candidate's first byte is never tested.
     Case{joined({{ret, 0xE5}, text_bytes("abcdefghij"), {0x00}}),
          "\tRET\n\tDB\t0E5H,'abcdefghij'\n\tDB\t0\n"},
@@ -84,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Scan, Strings, ::testing::Values(
     Case{ret_text("first string", joined({{0x00, 0x00}, text_bytes("second string"), {0x0A, 0x00, 0xE5}})),
          "\tRET\n\tDB\t'first string',00H,00H,'second string',0AH\n\tDB\t0\n\tPUSH\tHL\n"}));
 
-INSTANTIATE_TEST_SUITE_P(LineBreaks, Strings, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(StringsLineBreaks, ListingTable, ::testing::Values(
     // The first item is not counted: 'a' and 46 more characters fit.
     Case{ret_text(std::string(47, 'a') + "bcdef", {0x00}),
          "\tRET\n\tDB\t'" + std::string(47, 'a') + "'\n\tDB\t'bcdef'\n\tDB\t0\n"},
@@ -98,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(LineBreaks, Strings, ::testing::Values(
     Case{ret_text(std::string(40, 'a') + "bcdef", {0x0D, 0x0A, 0x0D, 0x0A, 0x00}),
          "\tRET\n\tDB\t'" + std::string(40, 'a') + "bcdef',0DH\n\tDB\t0AH,0DH,0AH\n\tDB\t0\n"}));
 
-INSTANTIATE_TEST_SUITE_P(EndOfCode, Strings, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(StringsEndOfCode, ListingTable, ::testing::Values(
     Case{{ret}, "\tRET\n"},
     Case{{ret, ret}, "\tRET\n\tRET\n"},
     Case{ret_text("Hello, world", {0x00}), "\tRET\n\tDB\t'Hello, world'\n\tDB\t0\n"},
@@ -106,17 +102,13 @@ INSTANTIATE_TEST_SUITE_P(EndOfCode, Strings, ::testing::Values(
     Case{ret_text("Hello, world"), "\tRET\n\tDB\t'Hello, worl'\n\tLD\tH,H\n"},
     Case{ret_text("abcdefghij"), "\tRET\n\tDB\t'abcdefghi'\n\tLD\tL,D\n"}));
 
-INSTANTIATE_TEST_SUITE_P(WithoutKatakana, Strings, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(StringsWithoutKatakana, ListingTable, ::testing::Values(
     Case{{ret, 0xB1, 0xB2, 0xB3, 0xB4, 0xB5, 0xB6, 0xB7, 0xB8, 0xB9, 0xBA, 0x00},
          "\tRET\n\tOR\tC\n\tOR\tD\n\tOR\tE\n\tOR\tH\n\tOR\tL\n\tOR\t(HL)\n\tOR\tA\n"
          "\tCP\tB\n\tCP\tC\n\tCP\tD\n\tNOP\n"},
     Case{ret_text("Hello, world", {0xB1, 0x00}), "\tRET\n\tDB\t'Hello, worl'\n\tLD\tH,H\n\tOR\tC\n\tNOP\n"}));
 
-class KatakanaStrings : public ::testing::TestWithParam<Case> {};
-
-TEST_P(KatakanaStrings, PrintsExactLines) { EXPECT_EQ(listing_of(GetParam().code, {"-K"}), GetParam().lines); }
-
-INSTANTIATE_TEST_SUITE_P(Table, KatakanaStrings, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(KatakanaStrings, ListingTable, ::testing::ValuesIn(with_options({
     Case{{ret, 0xB1, 0xB2, 0xB3, 0xB4, 0xB5, 0xB6, 0xB7, 0xB8, 0xB9, 0xBA, 0x00},
          "\tRET\n\tDB\t'\xB1\xB2\xB3\xB4\xB5\xB6\xB7\xB8\xB9\xBA'\n\tDB\t0\n"},
     // Blanks count with kana for the window.
@@ -129,19 +121,16 @@ INSTANTIATE_TEST_SUITE_P(Table, KatakanaStrings, ::testing::Values(
     Case{ret_text("Hello, world", {0xA1, 0x00}), "\tRET\n\tDB\t'Hello, world\xA1'\n\tDB\t0\n"},
     // A kana candidate behind JP opens the quote like any printable byte.
     Case{joined({{0xC3, 0x00, 0x00, 0xB1}, text_bytes("abcdefghij"), {0x00}}),
-         "\tJP\t0000H\n\tDB\t'\xB1" "abcdefghij'\n\tDB\t0\n"}));
+         "\tJP\t0000H\n\tDB\t'\xB1" "abcdefghij'\n\tDB\t0\n"}}, {"-K"})));
 
-class NoStrings : public ::testing::TestWithParam<Case> {};
-
-TEST_P(NoStrings, PrintsEveryByteAsCode) { EXPECT_EQ(listing_of(GetParam().code, {"-N"}), GetParam().lines); }
-
-INSTANTIATE_TEST_SUITE_P(Table, NoStrings, ::testing::Values(
+// With -N every byte is code.
+INSTANTIATE_TEST_SUITE_P(NoStrings, ListingTable, ::testing::ValuesIn(with_options({
     Case{ret_text("ABCDEFGHIJ", {0x00}),
          "\tRET\n\tLD\tB,C\n\tLD\tB,D\n\tLD\tB,E\n\tLD\tB,H\n\tLD\tB,L\n\tLD\tB,(HL)\n\tLD\tB,A\n"
          "\tLD\tC,B\n\tLD\tC,C\n\tLD\tC,D\n\tNOP\n"},
     Case{joined({{0xC3, 0x00, 0x00}, text_bytes("ABCDEFGHIJ"), {0x00}}),
          "\tJP\t0000H\n\tLD\tB,C\n\tLD\tB,D\n\tLD\tB,E\n\tLD\tB,H\n\tLD\tB,L\n\tLD\tB,(HL)\n"
-         "\tLD\tB,A\n\tLD\tC,B\n\tLD\tC,C\n\tLD\tC,D\n\tNOP\n"}));
+         "\tLD\tB,A\n\tLD\tC,B\n\tLD\tC,C\n\tLD\tC,D\n\tNOP\n"}}, {"-N"})));
 
 // Returns and jumps other than RET and JP nn never start a string: the
 // listing is the one with string recognition switched off.

@@ -1,9 +1,13 @@
-// One row of a listing table: code bytes and the exact lines they print.
+// One row of a listing table: code bytes, the exact lines they print, and
+// the options of the run. Tables instantiate the ListingTable fixture.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "support/crl_builder.hpp"
 
@@ -12,14 +16,24 @@ namespace murke::test {
 struct ListingCase {
     Bytes code;
     std::string lines;
+    std::vector<std::string> options = {};
 };
 
 inline void PrintTo(const ListingCase& c, std::ostream* os) {
+    for (const std::string& option : c.options) *os << option << ' ';
     for (const auto b : c.code) {
         char hex[4];
         std::snprintf(hex, sizeof hex, "%02X ", b);
         *os << hex;
     }
 }
+
+// The same rows, each run with `options`.
+inline std::vector<ListingCase> with_options(std::vector<ListingCase> rows, const std::vector<std::string>& options) {
+    for (ListingCase& row : rows) row.options = options;
+    return rows;
+}
+
+class ListingTable : public ::testing::TestWithParam<ListingCase> {};
 
 }  // namespace murke::test

@@ -9,11 +9,7 @@ namespace {
 
 using Case = ListingCase;
 
-class Prefixed : public ::testing::TestWithParam<Case> {};
-
-TEST_P(Prefixed, PrintsExactLines) { EXPECT_EQ(listing_of(GetParam().code), GetParam().lines); }
-
-INSTANTIATE_TEST_SUITE_P(CbMap, Prefixed, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(CbMap, ListingTable, ::testing::Values(
     Case{{0xCB, 0x00}, "\tRLC\tB\n"},
     Case{{0xCB, 0x09}, "\tRRC\tC\n"},
     Case{{0xCB, 0x12}, "\tRL\tD\n"},
@@ -27,7 +23,7 @@ INSTANTIATE_TEST_SUITE_P(CbMap, Prefixed, ::testing::Values(
     Case{{0xCB, 0x98}, "\tRES\t3,B\n"},
     Case{{0xCB, 0xFF}, "\tSET\t7,A\n"}));
 
-INSTANTIATE_TEST_SUITE_P(EdMap, Prefixed, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(EdMap, ListingTable, ::testing::Values(
     Case{{0xED, 0x40}, "\tIN\tB,(C)\n"},
     Case{{0xED, 0x78}, "\tIN\tA,(C)\n"},
     Case{{0xED, 0x70}, "\tDB\t0EDH,070H\n\t;*IN\tF,(C)\t\n"},
@@ -75,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(EdMap, Prefixed, ::testing::Values(
     Case{{0xED, 0xFF}, "\tDB\t0EDH,0FFH\n"}));
 
 // A cut-off instruction shows the bytes read so far, then the function ends.
-INSTANTIATE_TEST_SUITE_P(CutOff, Prefixed, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(CutOff, ListingTable, ::testing::Values(
     Case{{0xCB}, "\tDB\t0CBH\n"},
     Case{{0xED}, "\tDB\t0EDH\n"},
     Case{{0xED, 0x43}, "\tDB\t0EDH,043H\n"},

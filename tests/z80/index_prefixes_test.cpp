@@ -10,11 +10,7 @@ namespace {
 
 using Case = ListingCase;
 
-class IndexPrefixed : public ::testing::TestWithParam<Case> {};
-
-TEST_P(IndexPrefixed, PrintsExactLines) { EXPECT_EQ(listing_of(GetParam().code), GetParam().lines); }
-
-INSTANTIATE_TEST_SUITE_P(Rows, IndexPrefixed, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(IndexRows, ListingTable, ::testing::Values(
     Case{{0xDD, 0x09}, "\tADD\tIX,BC\n"},
     Case{{0xFD, 0x19}, "\tADD\tIY,DE\n"},
     Case{{0xFD, 0x29}, "\tADD\tIY,IY\n"},
@@ -39,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, IndexPrefixed, ::testing::Values(
     Case{{0xFD, 0xF9}, "\tLD\tSP,IY\n"},
     Case{{0xFD, 0xCD, 0x34, 0x12}, "\tDB\t0FDH,0CDH\n\tINC\t(HL)\n\tLD\t(DE),A\n"}));
 
-INSTANTIATE_TEST_SUITE_P(LoadsAndArithmetic, IndexPrefixed, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(IndexLoadsAndArithmetic, ListingTable, ::testing::Values(
     Case{{0xDD, 0x7E, 0xFE}, "\tLD\tA,(IX-2D)\n"},
     Case{{0xDD, 0x66, 0x01}, "\tLD\tH,(IX+1D)\n"},
     Case{{0xFD, 0x70, 0x7F}, "\tLD\t(IY+127D),B\n"},
@@ -57,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(LoadsAndArithmetic, IndexPrefixed, ::testing::Values(
     Case{{0xFD, 0xB5}, "\tDB\t0FDH,0B5H\n\t;*OR\tIYL\t\n"},
     Case{{0xDD, 0x80, 0x00}, "\tDB\t0DDH,080H\n\tNOP\n"}));
 
-INSTANTIATE_TEST_SUITE_P(IndexCb, IndexPrefixed, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(IndexIndexCb, ListingTable, ::testing::Values(
     Case{{0xDD, 0xCB, 0x80, 0x06}, "\tRLC\t(IX-128D)\n"},
     Case{{0xFD, 0xCB, 0x05, 0x0E}, "\tRRC\t(IY+5D)\n"},
     Case{{0xDD, 0xCB, 0x01, 0x16}, "\tRL\t(IX+1D)\n"},
@@ -74,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(IndexCb, IndexPrefixed, ::testing::Values(
     Case{{0xFD, 0xCB, 0xFE, 0x47}, "\tDB\t0FDH,0CBH\nDB\t0FEH,047H\n"}));
 
 // A cut-off instruction shows the bytes read so far, then the function ends.
-INSTANTIATE_TEST_SUITE_P(CutOff, IndexPrefixed, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(IndexCutOff, ListingTable, ::testing::Values(
     Case{{0xDD}, "\tDB\t0DDH\n"},
     Case{{0xFD, 0x36}, "\tDB\t0FDH,036H\n"},
     Case{{0xDD, 0x36, 0x05}, "\tDB\t0DDH,036H,05H\n"},

@@ -8,11 +8,8 @@
 namespace murke::test {
 namespace {
 
-class CutOff : public ::testing::TestWithParam<ListingCase> {};
-
-TEST_P(CutOff, ShowsTheBytesReadAsADbLine) { EXPECT_EQ(listing_of(GetParam().code), GetParam().lines); }
-
-INSTANTIATE_TEST_SUITE_P(Table, CutOff, ::testing::Values(
+// A cut-off instruction shows the bytes read as a DB line.
+INSTANTIATE_TEST_SUITE_P(CutOff, ListingTable, ::testing::Values(
     ListingCase{{0xC3, 0x05}, "\tDB\t0C3H,05H\n"},
     ListingCase{{0x22, 0x34}, "\tDB\t022H,034H\n"},
     ListingCase{{0x3E}, "\tDB\t03EH\n"},
@@ -28,11 +25,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CutOff, ::testing::Values(
     ListingCase{{0xCD, 0x5C, 0x01}, "\tCALL\t015CH\t;SDEI\n"},
     ListingCase{{0xC4, 0x83, 0x01, 0x01}, "\tCALL\tNZ,0183H\t;LDLI\n\tDB\t01H\n"}));
 
-class Only8080 : public ::testing::TestWithParam<ListingCase> {};
-
-TEST_P(Only8080, PrintsZ80OnlyOpcodesAsBytes) { EXPECT_EQ(listing_of(GetParam().code, {"-I"}), GetParam().lines); }
-
-INSTANTIATE_TEST_SUITE_P(Table, Only8080, ::testing::Values(
+// With -I the opcodes the 8080 lacks are bytes.
+INSTANTIATE_TEST_SUITE_P(Only8080, ListingTable, ::testing::ValuesIn(with_options({
     ListingCase{{0x08}, "\tDB\t08H\n"},
     ListingCase{{0x18, 0x05}, "\tDB\t018H\n\tDEC\tB\n"},
     ListingCase{{0x10, 0x00}, "\tDB\t010H\n\tNOP\n"},
@@ -41,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Only8080, ::testing::Values(
     ListingCase{{0xED, 0x00}, "\tDB\t0EDH\n\tNOP\n"},
     ListingCase{{0xFD, 0x00}, "\tDB\t0FDH\n\tNOP\n"},
     ListingCase{{0xD9}, "\tEXX\n"},
-    ListingCase{{0xC3, 0x34, 0x12}, "\tJP\t01234H\n"}));
+    ListingCase{{0xC3, 0x34, 0x12}, "\tJP\t01234H\n"}}, {"-I"})));
 
 TEST(OctalSplit, TakesTheByteAsUnsigned) {
     DecodeState d;

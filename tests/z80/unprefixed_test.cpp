@@ -9,11 +9,7 @@ namespace {
 
 using Case = ListingCase;
 
-class Unprefixed : public ::testing::TestWithParam<Case> {};
-
-TEST_P(Unprefixed, PrintsExactLines) { EXPECT_EQ(listing_of(GetParam().code), GetParam().lines); }
-
-INSTANTIATE_TEST_SUITE_P(Table, Unprefixed, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Unprefixed, ListingTable, ::testing::Values(
     Case{{0x00}, "\tNOP\n"},
     Case{{0x76}, "\tHALT\n"},
     Case{{0x70}, "\tLD\t(HL),B\n"},
