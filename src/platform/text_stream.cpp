@@ -35,9 +35,18 @@ bool text_put(TextStream& stream, std::uint8_t byte) {
 }
 
 bool text_write(TextStream& stream, std::string_view text) {
-    bool ok = stream.file != nullptr;
+    if (stream.file == nullptr) {
+        return false;
+    }
+    // The listing comes in pieces of a few bytes: a plain loop is cheaper
+    // than searching each piece for line feeds.
+    bool ok = true;
     for (const char c : text) {
-        ok = text_put(stream, static_cast<std::uint8_t>(c)) && ok;
+        const auto byte = static_cast<std::uint8_t>(c);
+        if (byte == line_feed) {
+            ok = put_raw(stream, carriage_return) && ok;
+        }
+        ok = put_raw(stream, byte) && ok;
     }
     return ok;
 }

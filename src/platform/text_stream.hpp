@@ -14,7 +14,8 @@ namespace murke {
 // Bytes waiting for `file`; every line feed is stored as carriage return and
 // line feed, every other byte unchanged. Open while `file` is set.
 struct TextStream {
-    static constexpr std::size_t buffer_size = 512;
+    // Large enough that a function's listing takes a few writes.
+    static constexpr std::size_t buffer_size = 16384;
 
     TextStream() = default;
     TextStream(const TextStream&) = delete;

@@ -84,7 +84,7 @@ TEST(TextStream, FailedWriteIsReportedByTheCallDuringWhichItHappened) {
     RecordingFile::Log log;
     TextStream stream;
     stream.file = std::make_unique<RecordingFile>(log, std::vector<int>{1});
-    EXPECT_TRUE(text_write(stream, std::string(400, 'a')));
+    EXPECT_TRUE(text_write(stream, std::string(TextStream::buffer_size - 112, 'a')));
     EXPECT_FALSE(text_write(stream, std::string(200, 'b'))) << "the first buffer write fails here";
     EXPECT_TRUE(text_write(stream, "c")) << "later calls see only their own writes";
     EXPECT_TRUE(text_put(stream, 'd'));
