@@ -57,7 +57,10 @@ TEST(RoundTrip, GeneratedFunctionsReassembleAsTheListingStands) {
         for (const auto& options : option_sets) round_trip_file(g.name, g.file, options, pasmo, dir, tally);
     }
     for (const std::string& failure : tally.failures) ADD_FAILURE() << failure;
-    for (const auto& [function, cases] : tally.excepted) ADD_FAILURE() << function << " needed listed exception " << static_cast<int>(cases.front());
+    for (const auto& [function, cases] : tally.excepted) {
+        ADD_FAILURE() << function << " needed a listed exception: "
+                      << listed_exceptions[static_cast<std::size_t>(cases.front())].reason;
+    }
     std::cout << "round-tripped " << tally.functions << " generated functions\n";
     EXPECT_GT(tally.functions, 200u);
 }
