@@ -12,16 +12,7 @@
 namespace {
 
 using murke::test::Bytes;
-
-Bytes every_byte(const Bytes& prefix, const Bytes& tail) {
-    Bytes out;
-    for (unsigned b = 0; b < 256; ++b) {
-        out.insert(out.end(), prefix.begin(), prefix.end());
-        out.push_back(static_cast<std::uint8_t>(b));
-        out.insert(out.end(), tail.begin(), tail.end());
-    }
-    return out;
-}
+using murke::test::every_byte;
 
 Bytes opcode_file() {
     using murke::test::build_crl;

@@ -15,15 +15,6 @@ std::string find_tool(const std::string& name);
 // failure rather than a reason to skip.
 bool running_in_ci();
 
-struct ToolResult {
-    int status;          // exit status, or 128 + signal
-    std::string output;  // standard output and standard error, interleaved
-};
-
-// Runs `arguments` (the first is the program's path) in `directory`, standard
-// input from /dev/null.
-ToolResult run_tool(const std::vector<std::string>& arguments, const std::string& directory);
-
 }  // namespace murke::test
 
 // Puts the path of `name` into `path`; when the tool is missing, fails the

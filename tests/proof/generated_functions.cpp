@@ -51,17 +51,6 @@ namespace {
 std::uint8_t low(std::uint16_t w) { return static_cast<std::uint8_t>(w & 0xFF); }
 std::uint8_t high(std::uint16_t w) { return static_cast<std::uint8_t>(w >> 8); }
 
-// Each byte 00-FF behind `prefix`, followed by `tail`.
-Bytes every_byte(const Bytes& prefix, const Bytes& tail) {
-    Bytes out;
-    for (unsigned b = 0; b < 256; ++b) {
-        out.insert(out.end(), prefix.begin(), prefix.end());
-        out.push_back(static_cast<std::uint8_t>(b));
-        out.insert(out.end(), tail.begin(), tail.end());
-    }
-    return out;
-}
-
 Bytes joined(std::initializer_list<Bytes> parts) {
     Bytes out;
     for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());

@@ -169,11 +169,11 @@ std::vector<Decoded> objdump_decodings(const std::vector<OpcodeCase>& cases, con
         std::copy(cases[i].bytes.begin(), cases[i].bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(case_address(i)));
     }
     write_file(directory + "/cases.bin", file);
-    const ToolResult r = run_tool({objdump, "-D", "-b", "binary", "-m", "z80", "cases.bin"}, directory);
+    const ProcessResult r = run_program({objdump, "-D", "-b", "binary", "-m", "z80", "cases.bin"}, directory);
     std::vector<Decoded> decoded(cases.size());
     if (r.status != 0) return {};
     // Lines such as "  27:\tdd 26 0a    \tld ixh,0x0a".
-    std::istringstream out(r.output);
+    std::istringstream out(r.out);
     for (std::string text; std::getline(out, text);) {
         const std::size_t colon = text.find(":\t");
         const std::size_t text_tab = colon == std::string::npos ? colon : text.find('\t', colon + 2);

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "proof/external_tool.hpp"
+#include "support/run_helpers.hpp"
 #include "support/temp_dir.hpp"
 
 namespace murke::test {
@@ -214,13 +215,13 @@ struct Assembly {
 Assembly assemble(const Source& source, const std::string& pasmo, const std::string& directory) {
     write_file(directory + "/f.asm", source.text);
     std::remove((directory + "/f.bin").c_str());
-    const ToolResult r = run_tool({pasmo, "--bin", "f.asm", "f.bin", "f.sym"}, directory);
+    const ProcessResult r = run_program({pasmo, "--bin", "f.asm", "f.bin", "f.sym"}, directory);
     Assembly a;
     if (r.status != 0) {
         const std::string where = "ERROR on line ";
-        const std::size_t at = r.output.find(where);
-        if (at != std::string::npos) a.error_line = std::stoul(r.output.substr(at + where.size()));
-        a.error = r.output;
+        const std::size_t at = r.out.find(where);
+        if (at != std::string::npos) a.error_line = std::stoul(r.out.substr(at + where.size()));
+        a.error = r.out;
         return a;
     }
     a.assembled = true;
@@ -271,7 +272,7 @@ std::string compare(const CrlFunction& f, const FunctionListing& listing, const 
 
 bool reserved_word(const std::string& name, const std::string& pasmo, const std::string& directory) {
     write_file(directory + "/probe.asm", name + "\tEQU\t3\n");
-    return run_tool({pasmo, "--bin", "probe.asm", "probe.bin"}, directory).status != 0;
+    return run_program({pasmo, "--bin", "probe.asm", "probe.bin"}, directory).status != 0;
 }
 
 struct Attempt {

@@ -76,4 +76,14 @@ Bytes with_jump_table(std::size_t n, const Bytes& code) {
 
 Bytes text_bytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
+Bytes every_byte(const Bytes& prefix, const Bytes& tail) {
+    Bytes out;
+    for (unsigned b = 0; b < 256; ++b) {
+        out.insert(out.end(), prefix.begin(), prefix.end());
+        out.push_back(static_cast<std::uint8_t>(b));
+        out.insert(out.end(), tail.begin(), tail.end());
+    }
+    return out;
+}
+
 }  // namespace murke::test

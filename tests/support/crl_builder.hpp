@@ -35,5 +35,7 @@ Bytes jump_table(std::size_t n);
 // `code` behind the jump table for the needed list of `module`.
 Bytes with_jump_table(std::size_t n, const Bytes& code);
 Bytes text_bytes(const std::string& text);
+// Each byte 00-FF in turn behind `prefix`, followed by `tail`.
+Bytes every_byte(const Bytes& prefix, const Bytes& tail);
 
 }  // namespace murke::test

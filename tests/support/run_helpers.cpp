@@ -46,24 +46,24 @@ std::string listing_of(const Bytes& code, const std::vector<std::string>& option
     return listing_of(ModuleSpec{.code = code}, options);
 }
 
-ProcessResult run_binary(const std::vector<std::string>& arguments, const std::string& directory) {
+ProcessResult run_program(const std::vector<std::string>& arguments, const std::string& directory) {
     int pipe_fds[2];
     if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe");
     const pid_t child = fork();
+    if (child < 0) throw std::runtime_error("fork");
     if (child == 0) {
         dup2(pipe_fds[1], 1);
+        dup2(pipe_fds[1], 2);
         close(pipe_fds[0]);
         close(pipe_fds[1]);
         const int null_fd = open("/dev/null", O_RDONLY);
         dup2(null_fd, 0);
         if (chdir(directory.c_str()) != 0) _exit(126);
-        std::vector<char*> argv;
-        std::string program = MURKE_BINARY;
-        argv.push_back(program.data());
         std::vector<std::string> copies = arguments;
+        std::vector<char*> argv;
         for (std::string& a : copies) argv.push_back(a.data());
         argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
+        execv(argv[0], argv.data());
         _exit(127);
     }
     close(pipe_fds[1]);
@@ -74,6 +74,12 @@ ProcessResult run_binary(const std::vector<std::string>& arguments, const std::s
     int status = 0;
     waitpid(child, &status, 0);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), out};
+}
+
+ProcessResult run_binary(const std::vector<std::string>& arguments, const std::string& directory) {
+    std::vector<std::string> command = {MURKE_BINARY};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return run_program(command, directory);
 }
 
 }  // namespace murke::test

@@ -26,12 +26,15 @@ std::string listing_of(const ModuleSpec& module, const std::vector<std::string>&
 std::string listing_of(const Bytes& code, const std::vector<std::string>& options = {});
 
 struct ProcessResult {
-    int status;  // exit status, or 128 + signal
-    std::string out;
+    int status;       // exit status, or 128 + signal
+    std::string out;  // standard output and standard error, interleaved
 };
 
-// Runs the built murke with `arguments` in `directory`, standard input from
-// /dev/null.
+// Runs `arguments` (the first is the program's path) in `directory`,
+// standard input from /dev/null.
+ProcessResult run_program(const std::vector<std::string>& arguments, const std::string& directory);
+
+// Runs the built murke with `arguments` in `directory`.
 ProcessResult run_binary(const std::vector<std::string>& arguments, const std::string& directory);
 
 }  // namespace murke::test
