@@ -85,6 +85,15 @@ TEST(LoadModule, RelocationEntryLimit) {
     }
 }
 
+TEST(LoadModule, TwoSeeksAndTheRecordReadsOfTheLayout) {
+    // Start-up reads 6 records; the load 5 + (300 / 128 + 2) + ((3 + 2) / 64 + 1).
+    FakePlatform p;
+    const RunResult r = run_functions(p, {{"F", {.code = Bytes(300, 0), .relocations = {0, 2, 4}}}});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(p.seeks, 2);
+    EXPECT_EQ(p.reads, 6 + 5 + 4 + 1);
+}
+
 TEST(LoadModule, SizeLineIsDecimal) {
     FakePlatform p;
     const RunResult r = run_functions(p, {{"F", {.code = Bytes(300, 0)}}});

@@ -18,6 +18,7 @@ public:
         return true;
     }
     std::size_t read(std::span<std::uint8_t> into) override {
+        ++platform_.reads;
         const std::size_t start = std::min<std::size_t>(position_, bytes_.size());
         const std::size_t n = std::min(into.size(), bytes_.size() - start);
         std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(start), n, into.begin());

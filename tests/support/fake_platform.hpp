@@ -30,6 +30,7 @@ public:
     int output_opens_allowed = -1;           // -1: every open succeeds
 
     int seeks = 0;
+    int reads = 0;
     int open_files = 0;
     int most_open_files = 0;
     int waits = 0;
