@@ -12,23 +12,8 @@ extern "C" void note_interrupt(int /*signal*/) { interrupt_flag = 1; }
 
 }  // namespace
 
-InterruptCatcher::InterruptCatcher() {
-    interrupt_flag = 0;
-    if (sigaction(SIGINT, nullptr, &previous_) != 0 || previous_.sa_handler == SIG_IGN) {
-        return;
-    }
-    struct sigaction catcher{};
-    catcher.sa_handler = note_interrupt;
-    sigemptyset(&catcher.sa_mask);
-    catcher.sa_flags = SA_RESTART;
-    installed_ = sigaction(SIGINT, &catcher, nullptr) == 0;
-}
-
-InterruptCatcher::~InterruptCatcher() {
-    if (installed_) {
-        sigaction(SIGINT, &previous_, nullptr);
-    }
-}
+// A flag left by an earlier catcher in this process says nothing about this one.
+InterruptCatcher::InterruptCatcher() : catcher_(SIGINT, note_interrupt, SA_RESTART) { interrupt_flag = 0; }
 
 bool interrupt_pending() { return interrupt_flag != 0; }
 

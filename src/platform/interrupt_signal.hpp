@@ -1,7 +1,7 @@
 // The interrupt signal (SIGINT) turned into a flag that the run's console check reads.
 #pragma once
 
-#include <signal.h>
+#include "platform/scoped_signal.hpp"
 
 namespace murke {
 
@@ -10,13 +10,9 @@ namespace murke {
 class InterruptCatcher {
 public:
     InterruptCatcher();
-    ~InterruptCatcher();
-    InterruptCatcher(const InterruptCatcher&) = delete;
-    InterruptCatcher& operator=(const InterruptCatcher&) = delete;
 
 private:
-    struct sigaction previous_{};
-    bool installed_ = false;
+    ScopedSignal catcher_;
 };
 
 // Whether a SIGINT arrived since the last `take_interrupt`, without clearing it.

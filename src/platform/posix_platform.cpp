@@ -25,19 +25,6 @@ constexpr short hang_up_events = POLLHUP | POLLERR | POLLNVAL;
 
 }  // namespace
 
-PosixPlatform::PipeSignalIgnored::PipeSignalIgnored() {
-    struct sigaction ignore{};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    installed_ = sigaction(SIGPIPE, &ignore, &previous_) == 0;
-}
-
-PosixPlatform::PipeSignalIgnored::~PipeSignalIgnored() {
-    if (installed_) {
-        sigaction(SIGPIPE, &previous_, nullptr);
-    }
-}
-
 PosixPlatform::PosixPlatform(int input_fd, int output_fd)
     : output_fd_(output_fd),
       keyboard_mode_(input_fd),

@@ -7,6 +7,7 @@
 
 #include "platform/interrupt_signal.hpp"
 #include "platform/platform.hpp"
+#include "platform/scoped_signal.hpp"
 #include "platform/terminal_mode.hpp"
 
 namespace murke {
@@ -38,25 +39,12 @@ public:
     std::unique_ptr<OutputFile> open_output(const std::string& name, OutputMode mode) override;
 
 private:
-    // Ignores SIGPIPE while it lives.
-    class PipeSignalIgnored {
-    public:
-        PipeSignalIgnored();
-        ~PipeSignalIgnored();
-        PipeSignalIgnored(const PipeSignalIgnored&) = delete;
-        PipeSignalIgnored& operator=(const PipeSignalIgnored&) = delete;
-
-    private:
-        struct sigaction previous_{};
-        bool installed_ = false;
-    };
-
     // The keyboard is gone for good (the terminal hung up).
     void lose_keyboard() { keyboard_fd_ = -1; }
 
     int output_fd_;
     std::string console_;
-    PipeSignalIgnored pipe_signal_;
+    ScopedSignal pipe_signal_{SIGPIPE, SIG_IGN};
     InterruptCatcher interrupt_;
     RawKeyboardMode keyboard_mode_;
     int keyboard_fd_;  // -1 when there is no keyboard to read

@@ -20,20 +20,6 @@ extern "C" void restore_and_reraise(int signal) {
     raise(signal);
 }
 
-// Catches `signal` unless it is ignored (as under nohup); true when caught.
-bool catch_fatal(int signal, struct sigaction& previous) {
-    if (sigaction(signal, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) {
-        return false;
-    }
-    struct sigaction catcher{};
-    catcher.sa_handler = restore_and_reraise;
-    sigemptyset(&catcher.sa_mask);
-    sigaddset(&catcher.sa_mask, SIGTERM);
-    sigaddset(&catcher.sa_mask, SIGHUP);
-    catcher.sa_flags = SA_RESETHAND;
-    return sigaction(signal, &catcher, nullptr) == 0;
-}
-
 termios raw_input(termios mode) {
     mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
     mode.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
@@ -55,8 +41,8 @@ RawKeyboardMode::RawKeyboardMode(int fd) {
     }
     restore_mode = saved_;
     restore_fd = fd;
-    term_caught_ = catch_fatal(SIGTERM, previous_term_);
-    hup_caught_ = catch_fatal(SIGHUP, previous_hup_);
+    term_.emplace(SIGTERM, restore_and_reraise, SA_RESETHAND, std::initializer_list<int>{SIGTERM, SIGHUP});
+    hup_.emplace(SIGHUP, restore_and_reraise, SA_RESETHAND, std::initializer_list<int>{SIGTERM, SIGHUP});
     const termios raw = raw_input(saved_);
     if (tcsetattr(fd, TCSANOW, &raw) == 0) {
         fd_ = fd;
@@ -73,12 +59,8 @@ RawKeyboardMode::~RawKeyboardMode() {
 }
 
 void RawKeyboardMode::release_signals() {
-    if (term_caught_) {
-        sigaction(SIGTERM, &previous_term_, nullptr);
-    }
-    if (hup_caught_) {
-        sigaction(SIGHUP, &previous_hup_, nullptr);
-    }
+    term_.reset();
+    hup_.reset();
     restore_fd = -1;
 }
 

@@ -1,9 +1,11 @@
 // Raw keyboard input on a terminal for the life of a run, undone on every end.
 #pragma once
 
-#include <signal.h>
-
 #include <termios.h>
+
+#include <optional>
+
+#include "platform/scoped_signal.hpp"
 
 namespace murke {
 
@@ -29,10 +31,8 @@ private:
 
     int fd_ = -1;
     termios saved_{};
-    struct sigaction previous_term_{};
-    struct sigaction previous_hup_{};
-    bool term_caught_ = false;
-    bool hup_caught_ = false;
+    std::optional<ScopedSignal> term_;
+    std::optional<ScopedSignal> hup_;
 };
 
 }  // namespace murke
