@@ -2,8 +2,10 @@
 // relocation list, read in records through the code buffer.
 #include "crl/function_module.hpp"
 
+#include "crl/name_slot.hpp"
 #include "crl/record_reader.hpp"
 #include "driver/messages.hpp"
+#include "driver/output_sink.hpp"
 #include "driver/run_context.hpp"
 #include "driver/start_up.hpp"
 
@@ -21,7 +23,18 @@ std::uint16_t word_at(const FunctionModule& m, std::size_t offset) {
 }
 
 [[noreturn]] void refuse(RunContext& ctx, std::string_view message) {
-    fail(ctx, messages::with_argument(message, ctx.options.input_name));
+    fail(ctx, message, ctx.options.input_name);
+}
+
+// A function too large for the code buffer ends the run after its message;
+// the output file, closed for the load, gets its end mark like at every
+// other end.
+[[noreturn]] void refuse_too_large(RunContext& ctx, std::unique_ptr<InputFile> input) {
+    tell(ctx, messages::function_too_large);
+    close_input(ctx, std::move(input));
+    reopen_output(ctx);
+    (void)finish_output(ctx);
+    throw RunEnd{1};
 }
 
 // Reads the needed-function list and answers the offset of the code length
@@ -44,7 +57,7 @@ std::size_t read_needed_functions(RunContext& ctx, InputFile& input) {
         name += static_cast<char>(b & 0x7F);
         if (name.size() > function_name_limit) refuse(ctx, messages::needed_name_too_long);
         if (b & last_character) {
-            m.externals.push_back(name);
+            m.externals.push_back(name_in_slot(name));
             name.clear();
             m.has_externals = true;
         }
@@ -67,16 +80,19 @@ void load_module(RunContext& ctx, std::uint16_t module_offset) {
     const std::size_t p = read_needed_functions(ctx, *input);
     const std::uint16_t length = word_at(m, p);
     if (label_table_bytes + length + code_room_margin > m.code_buffer_size) {
-        ctx.platform.console_write(messages::function_too_large);
-        finish_and_exit(ctx);
+        refuse_too_large(ctx, std::move(input));
     }
     m.code_length = length;
     seek_or_fail(ctx, *input, static_cast<std::uint16_t>(module_offset + p + 2), messages::seek_error_2);
 
     m.loaded = 0;
+    // The file must hold the code, the relocation count and every stored
+    // entry: a file cut off short of them is refused, not decoded as zeros.
     const std::size_t code_records = length / record_size + 2;
-    read_records(ctx, *input, code_records, 0);
-    std::uint16_t count = word_at(m, length);
+    std::size_t given = read_records(ctx, *input, code_records, 0);
+    if (given < length + 2u) refuse(ctx, messages::file_cut_off);
+    const std::uint16_t stored_count = word_at(m, length);
+    std::uint16_t count = stored_count;
     std::size_t first_entry = length + 2u;
     if (m.has_externals) {
         // The first stored entry belongs to the jump table.
@@ -84,7 +100,8 @@ void load_module(RunContext& ctx, std::uint16_t module_offset) {
         first_entry += 2;
     }
     if (count > max_labels) fail(ctx, messages::too_many_labels);
-    read_records(ctx, *input, (count + 2u) / 64 + 1, code_records * record_size);
+    given += read_records(ctx, *input, (count + 2u) / 64 + 1, code_records * record_size);
+    if (given < length + 2u + 2u * stored_count) refuse(ctx, messages::file_cut_off);
     close_input(ctx, std::move(input));
     reopen_output(ctx);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "crl/function_module.hpp"
+#include "crl/name_slot.hpp"
 #include "driver/messages.hpp"
 #include "driver/run_context.hpp"
 #include "z80/instruction_stream.hpp"
@@ -17,7 +18,7 @@ constexpr std::uint8_t directory_end = 0x80;
 constexpr std::uint8_t last_character = 0x80;
 
 [[noreturn]] void refuse_directory(RunContext& ctx) {
-    fail(ctx, messages::with_argument(messages::directory_broken, ctx.options.input_name));
+    fail(ctx, messages::directory_broken, ctx.options.input_name);
 }
 
 void parse_entries(RunContext& ctx) {
@@ -32,7 +33,7 @@ void parse_entries(RunContext& ctx) {
         if (name.size() > function_name_limit) refuse_directory(ctx);
         if (b & last_character) {
             const auto offset = static_cast<std::uint16_t>(code_byte(m, i + 1) | code_byte(m, i + 2) << 8);
-            d.entries.push_back({name, offset});
+            d.entries.push_back({name_in_slot(name), offset});
             name.clear();
             i += 3;
         } else {
@@ -65,7 +66,7 @@ void run_selected(RunContext& ctx) {
         return e.name == ctx.options.select_name;
     });
     if (entry == entries.end()) {
-        fail(ctx, messages::with_argument(messages::function_not_found, ctx.options.select_name));
+        fail(ctx, messages::function_not_found, ctx.options.select_name);
     }
     emit(ctx, "\tFUNCTION\t" + entry->name + "\n");
     load_module(ctx, entry->module_offset);

@@ -23,8 +23,8 @@ void start_function(RunContext& ctx) {
     const DirectoryEntry& entry = ctx.directory.entries[ctx.directory.current_function];
     emit(ctx, "\tFUNCTION\t" + entry.name + "\n");
     if (shows_progress(ctx)) {
-        ctx.platform.console_write("\t[" + entry.name + "]creating");
-        ctx.platform.console_flush();
+        ctx.platform.message_write("\t[" + entry.name + "]creating");
+        (void)ctx.platform.console_flush();
     }
     load_module(ctx, entry.module_offset);
     decode_function(ctx);
@@ -34,13 +34,13 @@ Flow function_finished(RunContext& ctx) {
     Directory& d = ctx.directory;
     if (!ctx.options.selecting && ++d.current_function < d.entries.size()) {
         emit(ctx, "\n");
-        if (shows_progress(ctx)) ctx.platform.console_write(progress_done);
+        if (shows_progress(ctx)) ctx.platform.message_write(progress_done);
         reset_function_state(ctx);
         return Flow::stop;
     }
     if (ctx.options.to_file) {
-        finish_output(ctx);
-        if (!ctx.options.quiet && !ctx.options.selecting) ctx.platform.console_write(progress_done);
+        if (!finish_output(ctx)) throw RunEnd{1};
+        if (!ctx.options.quiet && !ctx.options.selecting) ctx.platform.message_write(progress_done);
     }
     throw RunEnd{0};
 }

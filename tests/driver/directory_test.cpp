@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/messages.hpp"
+#include "support/shown.hpp"
 #include "support/run_helpers.hpp"
 
 namespace murke::test {
@@ -53,7 +54,7 @@ TEST(Directory, SelectionOfAMissingName) {
     FakePlatform p;
     const RunResult r = run_on(build_crl({{"A"}}), {"T", "--printf"}, p);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(without_banner(r.console), messages::with_argument(messages::function_not_found, "PRINTF"));
+    EXPECT_EQ(without_banner(r.console), shown(messages::function_not_found, "PRINTF"));
 }
 
 TEST(Directory, MoreThanSixtyThreeEntriesAreAllDisassembled) {
@@ -70,7 +71,7 @@ TEST(Directory, MoreThanSixtyThreeEntriesAreAllDisassembled) {
 }
 
 TEST(Directory, DamagedDirectoriesAreRefused) {
-    const std::string refused = messages::with_argument(messages::directory_broken, "T.CRL");
+    const std::string refused = shown(messages::directory_broken, "T.CRL");
     // No terminator in the 768 bytes: names of 7 letters, each with its offset.
     Bytes endless;
     while (endless.size() < 768) {

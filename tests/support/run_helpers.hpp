@@ -27,14 +27,17 @@ std::string listing_of(const Bytes& code, const std::vector<std::string>& option
 
 struct ProcessResult {
     int status;       // exit status, or 128 + signal
-    std::string out;  // standard output and standard error, interleaved
+    std::string out;  // standard output
+    std::string err;  // standard error
 };
 
 // Runs `arguments` (the first is the program's path) in `directory`,
-// standard input from /dev/null.
-ProcessResult run_program(const std::vector<std::string>& arguments, const std::string& directory);
+// standard input from /dev/null, in the locale `locale` (LC_ALL).
+ProcessResult run_program(const std::vector<std::string>& arguments, const std::string& directory,
+                          const std::string& locale = "C");
 
 // Runs the built murke with `arguments` in `directory`.
-ProcessResult run_binary(const std::vector<std::string>& arguments, const std::string& directory);
+ProcessResult run_binary(const std::vector<std::string>& arguments, const std::string& directory,
+                         const std::string& locale = "C");
 
 }  // namespace murke::test
