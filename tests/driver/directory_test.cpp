@@ -21,6 +21,19 @@ TEST(Directory, ListingTabsAfterNamesOfEightAndFewerCharacters) {
     EXPECT_EQ(without_banner(r.console), "\tT.CRL\n\nPRINTF\t\tABCDEFGH\tX\t\t\n\t3 FUNCTION\n");
 }
 
+TEST(Directory, NamesEndAtTheirFirstZeroByte) {
+    FakePlatform p;
+    const std::string function("A\0B", 3);
+    const std::string needed("PQ\0", 3);  // a 00 inside the list would end it
+    const Bytes file = build_crl({{function, {.needed = {needed}, .code = with_jump_table(1, {0xCD, 0x03, 0x00}),
+                                              .relocations = {7}}}});
+    const RunResult r = run_on(file, {"T"}, p);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(without_banner(r.console), "\tFUNCTION\tA\n\t;size 9\n\tEXTERNAL\tPQ\n\tCALL\tPQ\n\tENDFUNC\n");
+    FakePlatform q;
+    EXPECT_EQ(without_banner(run_on(file, {"T", "-L"}, q).console), "\tT.CRL\n\nA\t\t\n\t1 FUNCTION\n");
+}
+
 TEST(Directory, ListingOfAnEmptyDirectoryAndToAFile) {
     FakePlatform p;
     Bytes file = directory_bytes({}, {});

@@ -116,3 +116,29 @@ TEST(Console, NeverGetsTheEndMark) {
 
 }  // namespace
 }  // namespace murke::test
+
+namespace murke::test {
+namespace {
+
+TEST(OutputFile, ClosedStandardOutputEndsTheConsoleListingAtItsFirstFailedWrite) {
+    FakePlatform p;
+    const Bytes file = build_crl({{"F", {.code = Bytes(400, 0x00)}}, {"G", {.code = {0x00}}}});
+    p.files["T.CRL"] = std::string(file.begin(), file.end());
+    p.console_left = 10;
+    const RunResult r = run_in_process(p, {"T"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(p.out, "\tFUNCTION\t");
+    EXPECT_EQ(without_banner(p.err), "") << "no message: the reader is gone";
+}
+
+TEST(OutputFile, NoRegularFileIsKeptOpenForTheWholeRun) {
+    FakePlatform p = platform_with_functions();
+    p.not_regular = {"OUT"};
+    const RunResult r = run_in_process(p, {"T", "OUT", "-g"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(p.most_open_files, 2) << "the input is opened beside the output";
+    EXPECT_EQ(p.files["OUT"].back(), '\x1A');
+}
+
+}  // namespace
+}  // namespace murke::test

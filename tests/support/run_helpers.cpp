@@ -48,7 +48,7 @@ std::string listing_of(const Bytes& code, const std::vector<std::string>& option
 }
 
 ProcessResult run_program(const std::vector<std::string>& arguments, const std::string& directory,
-                          const std::string& locale) {
+                          const std::string& locale, const std::function<void()>& prepare) {
     int out_fds[2];
     int err_fds[2];
     if (pipe(out_fds) != 0 || pipe(err_fds) != 0) throw std::runtime_error("pipe");
@@ -62,6 +62,7 @@ ProcessResult run_program(const std::vector<std::string>& arguments, const std::
         dup2(null_fd, 0);
         if (chdir(directory.c_str()) != 0) _exit(126);
         setenv("LC_ALL", locale.c_str(), 1);
+        if (prepare) prepare();
         std::vector<std::string> copies = arguments;
         std::vector<char*> argv;
         for (std::string& a : copies) argv.push_back(a.data());
@@ -96,10 +97,10 @@ ProcessResult run_program(const std::vector<std::string>& arguments, const std::
 }
 
 ProcessResult run_binary(const std::vector<std::string>& arguments, const std::string& directory,
-                         const std::string& locale) {
+                         const std::string& locale, const std::function<void()>& prepare) {
     std::vector<std::string> command = {MURKE_BINARY};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    return run_program(command, directory, locale);
+    return run_program(command, directory, locale, prepare);
 }
 
 }  // namespace murke::test

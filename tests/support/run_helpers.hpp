@@ -2,6 +2,7 @@
 // program as a child process.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,12 +33,13 @@ struct ProcessResult {
 };
 
 // Runs `arguments` (the first is the program's path) in `directory`,
-// standard input from /dev/null, in the locale `locale` (LC_ALL).
+// standard input from /dev/null, in the locale `locale` (LC_ALL); `prepare`
+// runs in the child just before the program starts.
 ProcessResult run_program(const std::vector<std::string>& arguments, const std::string& directory,
-                          const std::string& locale = "C");
+                          const std::string& locale = "C", const std::function<void()>& prepare = {});
 
 // Runs the built murke with `arguments` in `directory`.
 ProcessResult run_binary(const std::vector<std::string>& arguments, const std::string& directory,
-                         const std::string& locale = "C");
+                         const std::string& locale = "C", const std::function<void()>& prepare = {});
 
 }  // namespace murke::test
