@@ -92,7 +92,7 @@ TEST(Program, AppendAddsToAnEarlierListing) {
 
 TEST(Program, EveryCorpusFileDisassemblesAndEveryFunctionEnds) {
     const auto files = corpus_files();
-    if (files.empty()) GTEST_SKIP() << "no corpus beside the project";
+    if (files.empty()) GTEST_SKIP() << corpus_skip_reason();
     TempDir dir;
     for (const std::string& path : files) {
         const ProcessResult r = run_binary({path}, dir.path());
