@@ -196,6 +196,22 @@ TEST(TerminalRun, CtrlCStopsAConsoleListingInOrder) {
     EXPECT_EQ(s.screen.find("\tENDFUNC\n\n\tFUNCTION\tF59\n"), std::string::npos);
 }
 
+TEST(TerminalRun, CtrlCEndsAPause) {
+    const Session s = run_in_session({"LONG"}, false, [](const Stage& stage) {
+        if (!within_five_seconds([&] { return raw(stage); })) return 1;
+        stage.pty.type("\x13");
+        let_output_flow(stage);
+        usleep(300 * 1000);
+        int status = 0;
+        if (waitpid(stage.murke, &status, WNOHANG) != 0) return 2;
+        stage.pty.type("\x03");
+        if (wait_for_end(stage.murke) != 0) return 3;
+        return same_mode(stage.normal, mode_of(stage.pty.slave)) ? 0 : 4;
+    });
+    EXPECT_EQ(s.leader_status, 0) << "1: never raw, 2: not paused, 3: status, 4: mode not restored";
+    EXPECT_TRUE(ends_with(s.screen, stop_message));
+}
+
 TEST(TerminalRun, CtrlCReachesEveryProgramOfAPipeline) {
     const Session s = run_in_session({"LONG"}, true, [](const Stage& stage) {
         usleep(200 * 1000);  // murke fills the pipe and waits
