@@ -1,7 +1,7 @@
-// Writes the seed corpus of the fuzzer into the folder given as argument:
-// the sample file and a few builder files under several option sets, the
-// benchmark's files (the largest functions, modules up to the end of 64 KiB)
-// under a few, and damaged copies of them.
+// Writes the seed corpus of the fuzzer into two folders: into the first the
+// sample file and a few builder files under several option sets, into the
+// second the benchmark's files (the largest functions, modules up to the end
+// of 64 KiB) under a few; each file also cut short.
 #include <cstddef>
 #include <cstdio>
 #include <fstream>
@@ -46,9 +46,12 @@ bool write_seed(const std::string& folder, std::size_t number, const Bytes& inpu
     }
     char name[32];
     std::snprintf(name, sizeof name, "/seed-%03zu", number);
-    std::ofstream out(folder + name, std::ios::binary | std::ios::trunc);
+    const std::string path = folder + name;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
-    return static_cast<bool>(out.flush());
+    if (out.flush()) return true;
+    std::fprintf(stderr, "fuzz_seeds: cannot write %s\n", path.c_str());
+    return false;
 }
 
 Bytes cut_to_two_thirds(Bytes file) {
@@ -56,13 +59,7 @@ Bytes cut_to_two_thirds(Bytes file) {
     return file;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: fuzz_seeds FOLDER\n");
-        return 2;
-    }
+std::vector<Bytes> builder_seeds() {
     using namespace murke::fuzz;
     std::vector<Bytes> seeds;
     for (const Bytes& file : {murke::test::sample_crl(), opcode_file(), string_file()}) {
@@ -77,8 +74,14 @@ int main(int argc, char** argv) {
         seeds.push_back(fuzz_input(0, 0, 0, 0x43, file));
         seeds.push_back(fuzz_input(0, 0, 0, 0, cut_to_two_thirds(file)));
     }
-    // A run on one of these takes long, so they get fewer option sets: the
-    // console, a file, -I -N with an origin, and little memory.
+    return seeds;
+}
+
+// A run on one of these takes long, so they get fewer option sets: the
+// console, a file, -I -N with an origin, and little memory.
+std::vector<Bytes> bench_seeds() {
+    using namespace murke::fuzz;
+    std::vector<Bytes> seeds;
     for (const murke::bench::BenchFile& bench : murke::bench::bench_files()) {
         const Bytes file = murke::test::build_crl(bench.functions);
         seeds.push_back(fuzz_input(0, 0, 0, 0, file));
@@ -87,10 +90,26 @@ int main(int argc, char** argv) {
         seeds.push_back(fuzz_input(option_file, 0, 0, 0x43, file));
         seeds.push_back(fuzz_input(0, 0, 0, 0, cut_to_two_thirds(file)));
     }
-    const std::string folder = argv[1];
+    return seeds;
+}
+
+bool write_seeds(const std::string& folder, const std::vector<Bytes>& seeds) {
     for (std::size_t i = 0; i < seeds.size(); ++i) {
-        if (!write_seed(folder, i, seeds[i])) return 1;
+        if (!write_seed(folder, i, seeds[i])) return false;
     }
-    std::printf("%zu seeds\n", seeds.size());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: fuzz_seeds FOLDER LARGE_FOLDER\n");
+        return 2;
+    }
+    const std::vector<Bytes> builder = builder_seeds();
+    const std::vector<Bytes> bench = bench_seeds();
+    if (!write_seeds(argv[1], builder) || !write_seeds(argv[2], bench)) return 1;
+    std::printf("%zu seeds, %zu large seeds\n", builder.size(), bench.size());
     return 0;
 }
