@@ -13,6 +13,10 @@
 namespace murke::fuzz {
 
 inline constexpr std::size_t control_bytes = 4;
+// The longest input, the -max_len of the run on the large seeds (.ci/run): a
+// file as large as 16-bit module offsets reach, 64 KiB, behind the control
+// bytes.
+inline constexpr std::size_t max_input_size = control_bytes + 0x10000;
 
 // Byte 0: one option per bit.
 enum ControlFlag : std::uint8_t {

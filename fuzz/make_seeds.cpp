@@ -1,10 +1,14 @@
-// Writes the seed corpus of the fuzzer into the folder given as argument:
-// the sample file and a few builder files under several option sets, and
-// damaged copies of them.
+// Writes the seed corpus of the fuzzer into two folders: into the first the
+// sample file and a few builder files under several option sets, into the
+// second the benchmark's files (the largest functions, modules up to the end
+// of 64 KiB) under a few; each file also cut short.
+#include <cstddef>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "bench_files.hpp"
 #include "fuzz_input.hpp"
 #include "support/crl_builder.hpp"
 #include "support/sample_crl.hpp"
@@ -33,37 +37,79 @@ Bytes string_file() {
     return murke::test::build_crl({{"MAIN", {.needed = {"PUTS"}, .code = code, .relocations = {4, 0x24}}}});
 }
 
-void write_seed(const std::string& folder, int& count, const Bytes& input) {
+// Refuses an input longer than a run takes: libFuzzer would cut it short.
+bool write_seed(const std::string& folder, std::size_t number, const Bytes& input) {
+    if (input.size() > murke::fuzz::max_input_size) {
+        std::fprintf(stderr, "fuzz_seeds: seed %zu has %zu bytes, more than %zu\n", number, input.size(),
+                     murke::fuzz::max_input_size);
+        return false;
+    }
     char name[32];
-    std::snprintf(name, sizeof name, "/seed-%03d", count++);
-    std::ofstream out(folder + name, std::ios::binary | std::ios::trunc);
+    std::snprintf(name, sizeof name, "/seed-%03zu", number);
+    const std::string path = folder + name;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
+    if (out.flush()) return true;
+    std::fprintf(stderr, "fuzz_seeds: cannot write %s\n", path.c_str());
+    return false;
+}
+
+Bytes cut_to_two_thirds(Bytes file) {
+    file.resize(file.size() * 2 / 3);
+    return file;
+}
+
+std::vector<Bytes> builder_seeds() {
+    using namespace murke::fuzz;
+    std::vector<Bytes> seeds;
+    for (const Bytes& file : {murke::test::sample_crl(), opcode_file(), string_file()}) {
+        seeds.push_back(fuzz_input(0, 0, 0, 0, file));
+        seeds.push_back(fuzz_input(option_file | option_quiet, 0, 0, 0, file));
+        seeds.push_back(fuzz_input(option_8080, 0, 0, 0, file));
+        seeds.push_back(fuzz_input(option_no_strings | option_select, 0, 0, 0, file));
+        seeds.push_back(fuzz_input(option_katakana | option_file | option_append, 1, 0, 0, file));
+        seeds.push_back(fuzz_input(option_list, 4, 0x80, 0x00, file));
+        seeds.push_back(fuzz_input(option_file, 0, 0, 0x84, file));
+        seeds.push_back(fuzz_input(0, 0, 1, 0x32, file));
+        seeds.push_back(fuzz_input(0, 0, 0, 0x43, file));
+        seeds.push_back(fuzz_input(0, 0, 0, 0, cut_to_two_thirds(file)));
+    }
+    return seeds;
+}
+
+// A run on one of these takes long, so they get fewer option sets: the
+// console, a file, -I -N with an origin, and little memory.
+std::vector<Bytes> bench_seeds() {
+    using namespace murke::fuzz;
+    std::vector<Bytes> seeds;
+    for (const murke::bench::BenchFile& bench : murke::bench::bench_files()) {
+        const Bytes file = murke::test::build_crl(bench.functions);
+        seeds.push_back(fuzz_input(0, 0, 0, 0, file));
+        seeds.push_back(fuzz_input(option_file | option_quiet, 0, 0, 0, file));
+        seeds.push_back(fuzz_input(option_8080 | option_no_strings, 4, 0x80, 0x00, file));
+        seeds.push_back(fuzz_input(option_file, 0, 0, 0x43, file));
+        seeds.push_back(fuzz_input(0, 0, 0, 0, cut_to_two_thirds(file)));
+    }
+    return seeds;
+}
+
+bool write_seeds(const std::string& folder, const std::vector<Bytes>& seeds) {
+    for (std::size_t i = 0; i < seeds.size(); ++i) {
+        if (!write_seed(folder, i, seeds[i])) return false;
+    }
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: fuzz_seeds FOLDER\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: fuzz_seeds FOLDER LARGE_FOLDER\n");
         return 2;
     }
-    using namespace murke::fuzz;
-    const std::string folder = argv[1];
-    int count = 0;
-    for (const Bytes& file : {murke::test::sample_crl(), opcode_file(), string_file()}) {
-        write_seed(folder, count, fuzz_input(0, 0, 0, 0, file));
-        write_seed(folder, count, fuzz_input(option_file | option_quiet, 0, 0, 0, file));
-        write_seed(folder, count, fuzz_input(option_8080, 0, 0, 0, file));
-        write_seed(folder, count, fuzz_input(option_no_strings | option_select, 0, 0, 0, file));
-        write_seed(folder, count, fuzz_input(option_katakana | option_file | option_append, 1, 0, 0, file));
-        write_seed(folder, count, fuzz_input(option_list, 4, 0x80, 0x00, file));
-        write_seed(folder, count, fuzz_input(option_file, 0, 0, 0x84, file));
-        write_seed(folder, count, fuzz_input(0, 0, 1, 0x32, file));
-        write_seed(folder, count, fuzz_input(0, 0, 0, 0x43, file));
-        Bytes cut = file;
-        cut.resize(cut.size() * 2 / 3);
-        write_seed(folder, count, fuzz_input(0, 0, 0, 0, cut));
-    }
-    std::printf("%d seeds\n", count);
+    const std::vector<Bytes> builder = builder_seeds();
+    const std::vector<Bytes> bench = bench_seeds();
+    if (!write_seeds(argv[1], builder) || !write_seeds(argv[2], bench)) return 1;
+    std::printf("%zu seeds, %zu large seeds\n", builder.size(), bench.size());
     return 0;
 }
