@@ -22,14 +22,13 @@ void pause(Platform& p) {
 
 }  // namespace
 
-void check_console(RunContext& ctx) {
+Flow check_console(RunContext& ctx) {
     Platform& p = ctx.platform;
     const int key = p.interrupt_requested() ? ctrl_c : p.poll_keyboard();
     if (key == ctrl_s && !ctx.options.to_file) pause(p);
-    if (key == ctrl_c) {
-        p.console_write(messages::ctrl_c);
-        finish_and_exit(ctx);
-    }
+    if (key != ctrl_c) return Flow::go_on;
+    p.console_write(messages::ctrl_c);
+    return Flow::stop;
 }
 
 }  // namespace murke

@@ -7,7 +7,6 @@
 #include "driver/options.hpp"
 #include "driver/output_sink.hpp"
 #include "platform/platform.hpp"
-#include "z80/decode_state.hpp"
 
 namespace murke {
 
@@ -20,7 +19,6 @@ struct RunContext {
     Directory directory;
     FunctionModule module;
     LabelTable labels;
-    DecodeState decode;
 };
 
 // Thrown to end the run; `main` (or a test) catches it and exits with `status`.

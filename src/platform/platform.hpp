@@ -33,6 +33,9 @@ public:
     virtual bool close() = 0;
 };
 
+// The byte that ends an MS-DOS text file.
+inline constexpr std::uint8_t end_mark = 0x1A;
+
 enum class OutputMode {
     create,  // "w": create, or empty an existing file
     append,  // "a+": create, or append after dropping one trailing 0x1A
