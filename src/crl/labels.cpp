@@ -28,12 +28,4 @@ void clear_labels(LabelTable& t) {
     t.next_label_number = 0;
 }
 
-std::optional<std::uint16_t> label_number_at(const LabelTable& t, std::uint16_t offset) {
-    const std::uint16_t slot = t.number_plus_one_at[offset];
-    if (slot == 0) return std::nullopt;
-    return static_cast<std::uint16_t>(slot - 1);
-}
-
-bool label_at(const LabelTable& t, std::uint16_t offset) { return t.number_plus_one_at[offset] != 0; }
-
 }  // namespace murke

@@ -31,7 +31,15 @@ void build_labels(const FunctionModule& module, LabelTable& labels);
 // Forgets the current function's labels.
 void clear_labels(LabelTable& labels);
 
-std::optional<std::uint16_t> label_number_at(const LabelTable& labels, std::uint16_t offset);
-bool label_at(const LabelTable& labels, std::uint16_t offset);
+// Asked for every instruction and every operand byte; inline for that.
+inline std::optional<std::uint16_t> label_number_at(const LabelTable& labels, std::uint16_t offset) {
+    const std::uint16_t slot = labels.number_plus_one_at[offset];
+    if (slot == 0) return std::nullopt;
+    return static_cast<std::uint16_t>(slot - 1);
+}
+
+inline bool label_at(const LabelTable& labels, std::uint16_t offset) {
+    return labels.number_plus_one_at[offset] != 0;
+}
 
 }  // namespace murke

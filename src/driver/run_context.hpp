@@ -1,4 +1,5 @@
-// Everything one run of the disassembler keeps, passed to every operation.
+// Everything one run of the disassembler keeps, passed to every operation of
+// the driver.
 #pragma once
 
 #include "crl/function_module.hpp"

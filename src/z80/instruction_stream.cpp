@@ -83,12 +83,6 @@ OperandCheck label_in_operand(DecodeContext& ctx, int n) {
     return OperandCheck::clear;
 }
 
-void octal_split(DecodeState& d, std::uint8_t b) {
-    d.oct_hi = static_cast<std::uint8_t>(b >> 6);
-    d.oct_mid = static_cast<std::uint8_t>((b >> 3) & 7);
-    d.oct_lo = static_cast<std::uint8_t>(b & 7);
-}
-
 void signed_displacement(DecodeState& d, int value) {
     if (value > 127) value -= 256;
     d.disp_sign = value >= 0 ? '+' : '-';

@@ -26,7 +26,13 @@ enum class OperandCheck { clear, label_inside };
 // "DB\t" and byte 1 as the whole instruction.
 OperandCheck label_in_operand(DecodeContext& ctx, int n);
 
-void octal_split(DecodeState& d, std::uint8_t b);
+// Once per opcode byte; inline for that.
+inline void octal_split(DecodeState& d, std::uint8_t b) {
+    d.oct_hi = static_cast<std::uint8_t>(b >> 6);
+    d.oct_mid = static_cast<std::uint8_t>((b >> 3) & 7);
+    d.oct_lo = static_cast<std::uint8_t>(b & 7);
+}
+
 void signed_displacement(DecodeState& d, int value);
 void reg8_name(DecodeContext& ctx, int r);
 void reg16_name(DecodeContext& ctx);
