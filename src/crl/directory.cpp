@@ -28,7 +28,7 @@ bool parse_directory(std::span<const std::uint8_t> area, std::vector<DirectoryEn
         name += name_character(b);
         if (name.size() > function_name_limit) return false;
         if (ends_name(b)) {
-            entries.push_back({name, little_endian_word(byte_or_zero(area, i + 1), byte_or_zero(area, i + 2))});
+            entries.push_back({name_in_slot(name), little_endian_word(byte_or_zero(area, i + 1), byte_or_zero(area, i + 2))});
             name.clear();
             i += 3;
         } else {

@@ -31,7 +31,7 @@ std::optional<LoadError> read_needed_functions(RecordSource& source, FunctionMod
         name += name_character(b);
         if (name.size() > function_name_limit) return LoadError::needed_name_too_long;
         if (ends_name(b)) {
-            m.externals.push_back(name);
+            m.externals.push_back(name_in_slot(name));
             name.clear();
             m.has_externals = true;
         }
@@ -60,9 +60,13 @@ std::optional<LoadError> load_module(RecordSource& source, std::uint16_t module_
     if (!source.seek(static_cast<std::uint16_t>(module_offset + p + 2))) return LoadError::seek_to_code;
 
     m.loaded = 0;
+    // The file must hold the code, the relocation count and every stored
+    // entry: a file cut off short of them is refused, not decoded as zeros.
     const std::size_t code_records = length / record_size + 2;
-    read_records(m, source, code_records, 0);
-    std::uint16_t count = code_word(m, length);
+    std::size_t given = read_records(m, source, code_records, 0);
+    if (given < length + 2u) return LoadError::file_cut_off;
+    const std::uint16_t stored_count = code_word(m, length);
+    std::uint16_t count = stored_count;
     std::size_t first_entry = length + 2u;
     if (m.has_externals) {
         // The first stored entry belongs to the jump table.
@@ -70,7 +74,8 @@ std::optional<LoadError> load_module(RecordSource& source, std::uint16_t module_
         first_entry += 2;
     }
     if (count > max_labels) return LoadError::too_many_labels;
-    read_records(m, source, (count + 2u) / 64 + 1, code_records * record_size);
+    given += read_records(m, source, (count + 2u) / 64 + 1, code_records * record_size);
+    if (given < length + 2u + 2u * stored_count) return LoadError::file_cut_off;
 
     if (m.has_externals) m.jump_table_end = static_cast<std::uint16_t>(3 * external_count(m) + 3);
     for (std::size_t i = 0; i < count; ++i) m.relocations[i] = code_word(m, first_entry + 2 * i);

@@ -46,6 +46,7 @@ enum class LoadError {
     function_too_large,    // the code does not fit the code buffer
     seek_to_code,          // the seek to the code failed
     too_many_labels,       // more than max_labels relocation entries kept
+    file_cut_off,          // the file ends before the code or the relocation list does
 };
 
 // Byte `offset` of the buffer as the latest load left it; 0 for any byte that

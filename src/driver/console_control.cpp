@@ -1,22 +1,30 @@
 #include "driver/console_control.hpp"
 
 #include "driver/messages.hpp"
+#include "driver/output_sink.hpp"
 #include "driver/run_context.hpp"
 
 namespace murke {
 
 namespace {
 
-// Keys read during the pause are discarded, a Ctrl-C among them. The keys of
-// a held Ctrl-S are taken first, so its auto-repeat does not end the pause.
-void pause(Platform& p) {
-    p.console_flush();
-    while (p.poll_keyboard() == ctrl_s) {
+enum class PauseEnd { resumed, stopped };
+
+// Keys read during the pause are discarded. The keys of a held Ctrl-S are
+// taken first, so its auto-repeat does not end the pause; then Ctrl-S or
+// Ctrl-Q resumes and Ctrl-C or an interrupt stops.
+PauseEnd pause(Platform& p) {
+    (void)p.console_flush();
+    int key = 0;
+    while ((key = p.poll_keyboard()) == ctrl_s) {
     }
-    for (;;) {
-        const int key = p.poll_keyboard();
-        if (key == ctrl_s) return;
-        if (key == 0 && !p.wait_for_key()) return;
+    for (;; key = p.poll_keyboard()) {
+        if (key == ctrl_s || key == ctrl_q) return PauseEnd::resumed;
+        if (key == ctrl_c || p.interrupt_requested()) return PauseEnd::stopped;
+        if (key == 0 && !p.wait_for_key()) {
+            // An interrupt ends the wait; a lost keyboard ends the pause.
+            return p.interrupt_requested() ? PauseEnd::stopped : PauseEnd::resumed;
+        }
     }
 }
 
@@ -25,10 +33,13 @@ void pause(Platform& p) {
 Flow check_console(RunContext& ctx) {
     Platform& p = ctx.platform;
     const int key = p.interrupt_requested() ? ctrl_c : p.poll_keyboard();
-    if (key == ctrl_s && !ctx.options.to_file) pause(p);
-    if (key != ctrl_c) return Flow::go_on;
-    p.console_write(messages::ctrl_c);
-    return Flow::stop;
+    const bool stopped = key == ctrl_c || (key == ctrl_s && !ctx.options.to_file && pause(p) == PauseEnd::stopped);
+    return stopped ? Flow::stop : Flow::go_on;
+}
+
+void stop_on_ctrl_c(RunContext& ctx) {
+    tell(ctx, messages::ctrl_c);
+    throw RunEnd{finish_output(ctx) ? 0 : 1, true};
 }
 
 }  // namespace murke

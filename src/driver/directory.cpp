@@ -17,7 +17,7 @@ void read_directory(RunContext& ctx) {
     Directory& d = ctx.directory;
     const auto area = std::span<const std::uint8_t>(ctx.module.code_buffer).first(d.area_read);
     if (!parse_directory(area, d.entries)) {
-        fail(ctx, messages::with_argument(messages::directory_broken, ctx.options.input_name));
+        fail(ctx, messages::directory_broken, ctx.options.input_name);
     }
     if (ctx.options.list_only) list_functions(ctx);
     if (ctx.options.selecting) run_selected(ctx);
@@ -39,7 +39,7 @@ void run_selected(RunContext& ctx) {
         return e.name == ctx.options.select_name;
     });
     if (entry == entries.end()) {
-        fail(ctx, messages::with_argument(messages::function_not_found, ctx.options.select_name));
+        fail(ctx, messages::function_not_found, ctx.options.select_name);
     }
     emit(ctx, "\tFUNCTION\t" + entry->name + "\n");
     disassemble_entry(ctx, *entry);

@@ -1,6 +1,13 @@
 #include "driver/messages.hpp"
 
+#include "platform/shift_jis.hpp"
+
 namespace murke::messages {
+
+std::string in_charset(MessageCharset charset, std::string_view message, std::string_view argument) {
+    const std::string text = charset == MessageCharset::utf8 ? std::string(message) : utf8_to_shift_jis(message);
+    return with_argument(text, argument);
+}
 
 std::string with_argument(std::string_view message, std::string_view argument) {
     const auto at = message.find("%s");

@@ -1,151 +1,137 @@
-// The console texts of the program, as Shift-JIS bytes (half-width katakana
-// are the single bytes A1-DF). Each comment shows the text; "%s" marks where
-// `with_argument` puts a name, \a is the bell.
+// The console texts of the program, as UTF-8 text. They are written in the
+// character set of the user's locale: UTF-8 as they stand, any other as the
+// Shift-JIS bytes of code page 932 (half-width katakana as the single bytes
+// A1-DF). "%s" marks where a name goes; \a is the bell.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "platform/platform.hpp"
+
 namespace murke::messages {
 
-// USAGE: MURKE ﾌｧｲﾙ名 [出力ﾌｧｲﾙ名][-L][-I][--関数名][-Oxxx][-A][-G][-N][-K]\n
 inline constexpr std::string_view usage_1 =
-    "USAGE: MURKE \xCC\xA7\xB2\xD9\x96\xBC [\x8F\x6F\x97\xCD\xCC\xA7\xB2\xD9\x96\xBC][-L][-I][--\x8A\xD6\x90\x94\x96\xBC][-Oxxx][-A][-G][-N][-K]\n";
+    "USAGE: MURKE ﾌｧｲﾙ名 [出力ﾌｧｲﾙ名][-L][-I][--関数名][-Oxxx][-A][-G][-N][-K]\n";
 
-// \tBDSのCRLﾌｧｲﾙ用 Z80逆アセンブラ。 MS-DOS 2.11以上。\n
 inline constexpr std::string_view usage_2 =
-    "\tBDS\x82\xCC" "CRL\xCC\xA7\xB2\xD9\x97\x70 Z80\x8B\x74\x83\x41\x83\x5A\x83\x93\x83\x75\x83\x89\x81\x42 MS-DOS 2.11\x88\xC8\x8F\xE3\x81\x42\n";
+    "\tBDSのCRLﾌｧｲﾙ用 Z80逆アセンブラ。 MS-DOS 2.11以上。\n";
 
-// \n\t\tオプション\n
 inline constexpr std::string_view usage_3 =
-    "\n\t\t\x83\x49\x83\x76\x83\x56\x83\x87\x83\x93\n";
+    "\n\t\tオプション\n";
 
-// \t-L 関数名のリスト表示。\n
 inline constexpr std::string_view usage_4 =
-    "\t-L \x8A\xD6\x90\x94\x96\xBC\x82\xCC\x83\x8A\x83\x58\x83\x67\x95\x5C\x8E\xA6\x81\x42\n";
+    "\t-L 関数名のリスト表示。\n";
 
-// \t-I 8080コードのみニーモニックに変換。Z80拡張はDB疑似命令。\n
 inline constexpr std::string_view usage_5 =
-    "\t-I 8080\x83\x52\x81\x5B\x83\x68\x82\xCC\x82\xDD\x83\x6A\x81\x5B\x83\x82\x83\x6A\x83\x62\x83\x4E\x82\xC9\x95\xCF\x8A\xB7\x81\x42Z80\x8A\x67\x92\xA3\x82\xCD" "DB\x8B\x5E\x8E\x97\x96\xBD\x97\xDF\x81\x42\n";
+    "\t-I 8080コードのみニーモニックに変換。Z80拡張はDB疑似命令。\n";
 
-// \t--xxxx で指定した関数だけ逆アセンブル。 xxxxはファイル名
 inline constexpr std::string_view usage_6 =
-    "\t--xxxx \x82\xC5\x8E\x77\x92\xE8\x82\xB5\x82\xBD\x8A\xD6\x90\x94\x82\xBE\x82\xAF\x8B\x74\x83\x41\x83\x5A\x83\x93\x83\x75\x83\x8B\x81\x42 xxxx\x82\xCD\x83\x74\x83\x40\x83\x43\x83\x8B\x96\xBC";
+    "\t--xxxx で指定した関数だけ逆アセンブル。 xxxxはファイル名";
 
-// \n\t-Oxxx COMファイル以外のORGを16進数指定。\n
 inline constexpr std::string_view usage_7 =
-    "\n\t-Oxxx COM\x83\x74\x83\x40\x83\x43\x83\x8B\x88\xC8\x8A\x4F\x82\xCCORG\x82\xF0" "16\x90\x69\x90\x94\x8E\x77\x92\xE8\x81\x42\n";
+    "\n\t-Oxxx COMファイル以外のORGを16進数指定。\n";
 
-// \t\t例えば8000Hから始まるプログラムは -o8000 と指定。\n
 inline constexpr std::string_view usage_8 =
-    "\t\t\x97\xE1\x82\xA6\x82\xCE" "8000H\x82\xA9\x82\xE7\x8E\x6E\x82\xDC\x82\xE9\x83\x76\x83\x8D\x83\x4F\x83\x89\x83\x80\x82\xCD -o8000 \x82\xC6\x8E\x77\x92\xE8\x81\x42\n";
+    "\t\t例えば8000Hから始まるプログラムは -o8000 と指定。\n";
 
-// \t-A 書き込みファイルは追加書き込みとする。(append)\n
 inline constexpr std::string_view usage_9 =
-    "\t-A \x8F\x91\x82\xAB\x8D\x9E\x82\xDD\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xCD\x92\xC7\x89\xC1\x8F\x91\x82\xAB\x8D\x9E\x82\xDD\x82\xC6\x82\xB7\x82\xE9\x81\x42(append)\n";
+    "\t-A 書き込みファイルは追加書き込みとする。(append)\n";
 
-// \t-G ファイル書き込み時の実行状況を表示しない。\n
 inline constexpr std::string_view usage_10 =
-    "\t-G \x83\x74\x83\x40\x83\x43\x83\x8B\x8F\x91\x82\xAB\x8D\x9E\x82\xDD\x8E\x9E\x82\xCC\x8E\xC0\x8D\x73\x8F\xF3\x8B\xB5\x82\xF0\x95\x5C\x8E\xA6\x82\xB5\x82\xC8\x82\xA2\x81\x42\n";
+    "\t-G ファイル書き込み時の実行状況を表示しない。\n";
 
-// \t-N 文字列を判別しない。\n
 inline constexpr std::string_view usage_11 =
-    "\t-N \x95\xB6\x8E\x9A\x97\xF1\x82\xF0\x94\xBB\x95\xCA\x82\xB5\x82\xC8\x82\xA2\x81\x42\n";
+    "\t-N 文字列を判別しない。\n";
 
-// \t-K 半角カタカナも文字列判別しようとする。\n
 inline constexpr std::string_view usage_12 =
-    "\t-K \x94\xBC\x8A\x70\x83\x4A\x83\x5E\x83\x4A\x83\x69\x82\xE0\x95\xB6\x8E\x9A\x97\xF1\x94\xBB\x95\xCA\x82\xB5\x82\xE6\x82\xA4\x82\xC6\x82\xB7\x82\xE9\x81\x42\n";
+    "\t-K 半角カタカナも文字列判別しようとする。\n";
 
-// \n\t\tCRLオブジェクト逆アセンブラ MURKE-x ver 1.41\n\t\t\t
 inline constexpr std::string_view usage_13 =
-    "\n\t\tCRL\x83\x49\x83\x75\x83\x57\x83\x46\x83\x4E\x83\x67\x8B\x74\x83\x41\x83\x5A\x83\x93\x83\x75\x83\x89 MURKE-x ver 1.41\n\t\t\t";
+    "\n\t\tCRLオブジェクト逆アセンブラ MURKE-x ver 1.41\n\t\t\t";
 
-// \tCRL逆ｱｾﾝﾌﾞﾗMURKE-x  ver1.41\n
 inline constexpr std::string_view banner =
-    "\tCRL\x8B\x74\xB1\xBE\xDD\xCC\xDE\xD7MURKE-x  ver1.41\n";
+    "\tCRL逆ｱｾﾝﾌﾞﾗMURKE-x  ver1.41\n";
 
-// 最初の引数に読み込みファイル指定がない。\n\a
 inline constexpr std::string_view first_argument_not_file =
-    "\x8D\xC5\x8F\x89\x82\xCC\x88\xF8\x90\x94\x82\xC9\x93\xC7\x82\xDD\x8D\x9E\x82\xDD\x83\x74\x83\x40\x83\x43\x83\x8B\x8E\x77\x92\xE8\x82\xAA\x82\xC8\x82\xA2\x81\x42\n\a";
+    "最初の引数に読み込みファイル指定がない。\n\a";
 
-// -k と -n は同時指定不可。\a
 inline constexpr std::string_view k_and_n =
-    "-k \x82\xC6 -n \x82\xCD\x93\xAF\x8E\x9E\x8E\x77\x92\xE8\x95\x73\x89\xC2\x81\x42\a";
+    "-k と -n は同時指定不可。\a";
 
-// ファイルが開かない。[%s]\n\a
 inline constexpr std::string_view input_not_opened =
-    "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xAA\x8A\x4A\x82\xA9\x82\xC8\x82\xA2\x81\x42[%s]\n\a";
+    "ファイルが開かない。[%s]\n\a";
 
-// ｴﾗｰ :  ｺﾞﾒﾝﾈ｡ﾒﾓﾘ ﾘｮｳｲｷ ｶｸﾎ ﾃﾞｷｽﾞ\a\n
 inline constexpr std::string_view tables_not_reserved =
-    "\xB4\xD7\xB0 :  \xBA\xDE\xD2\xDD\xC8\xA1\xD2\xD3\xD8 \xD8\xAE\xB3\xB2\xB7 \xB6\xB8\xCE \xC3\xDE\xB7\xBD\xDE\a\n";
+    "ｴﾗｰ :  ｺﾞﾒﾝﾈ｡ﾒﾓﾘ ﾘｮｳｲｷ ｶｸﾎ ﾃﾞｷｽﾞ\a\n";
 
-// ﾒﾓﾘ ﾀﾘﾅｲ\a\n
 inline constexpr std::string_view no_code_buffer =
-    "\xD2\xD3\xD8 \xC0\xD8\xC5\xB2\a\n";
+    "ﾒﾓﾘ ﾀﾘﾅｲ\a\n";
 
-// ファイルクローズエラー\n
 inline constexpr std::string_view close_error =
-    "\x83\x74\x83\x40\x83\x43\x83\x8B\x83\x4E\x83\x8D\x81\x5B\x83\x59\x83\x47\x83\x89\x81\x5B\n";
+    "ファイルクローズエラー\n";
 
-// ファイルを作れない。[%s]\a\n
 inline constexpr std::string_view output_not_created =
-    "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xF0\x8D\xEC\x82\xEA\x82\xC8\x82\xA2\x81\x42[%s]\a\n";
+    "ファイルを作れない。[%s]\a\n";
 
-// ファイルが開かない。[%s]\a\n
 inline constexpr std::string_view output_not_reopened =
-    "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xAA\x8A\x4A\x82\xA9\x82\xC8\x82\xA2\x81\x42[%s]\a\n";
+    "ファイルが開かない。[%s]\a\n";
 
-// [%s]に書き込み。\n\n
 inline constexpr std::string_view writing_to =
-    "[%s]\x82\xC9\x8F\x91\x82\xAB\x8D\x9E\x82\xDD\x81\x42\n\n";
+    "[%s]に書き込み。\n\n";
 
-// ディスクがいっぱいです。\n\a
 inline constexpr std::string_view disk_full =
-    "\x83\x66\x83\x42\x83\x58\x83\x4E\x82\xAA\x82\xA2\x82\xC1\x82\xCF\x82\xA2\x82\xC5\x82\xB7\x81\x42\n\a";
+    "ディスクがいっぱいです。\n\a";
 
-// ^C ｶﾞ ｵｻﾚﾀｶﾗ ﾔﾒﾙﾈ｡\a\n
 inline constexpr std::string_view ctrl_c =
-    "^C \xB6\xDE \xB5\xBB\xDA\xC0\xB6\xD7 \xD4\xD2\xD9\xC8\xA1\a\n";
+    "^C ｶﾞ ｵｻﾚﾀｶﾗ ﾔﾒﾙﾈ｡\a\n";
 
-// 関数がみつからない。 [%s] -L で確認して下さい。\n
 inline constexpr std::string_view function_not_found =
-    "\x8A\xD6\x90\x94\x82\xAA\x82\xDD\x82\xC2\x82\xA9\x82\xE7\x82\xC8\x82\xA2\x81\x42 [%s] -L \x82\xC5\x8A\x6D\x94\x46\x82\xB5\x82\xC4\x89\xBA\x82\xB3\x82\xA2\x81\x42\n";
+    "関数がみつからない。 [%s] -L で確認して下さい。\n";
 
-// ﾌｧｲﾙ ｼｰｸ ｴﾗｰ1\n\a
 inline constexpr std::string_view seek_error_1 =
-    "\xCC\xA7\xB2\xD9 \xBC\xB0\xB8 \xB4\xD7\xB0" "1\n\a";
+    "ﾌｧｲﾙ ｼｰｸ ｴﾗｰ1\n\a";
 
-// ﾌｧｲﾙ ｼｰｸ ｴﾗｰ2\n\a
 inline constexpr std::string_view seek_error_2 =
-    "\xCC\xA7\xB2\xD9 \xBC\xB0\xB8 \xB4\xD7\xB0" "2\n\a";
+    "ﾌｧｲﾙ ｼｰｸ ｴﾗｰ2\n\a";
 
-// 関数が多すぎる。\n\a
 inline constexpr std::string_view function_too_large =
-    "\x8A\xD6\x90\x94\x82\xAA\x91\xBD\x82\xB7\x82\xAC\x82\xE9\x81\x42\n\a";
+    "関数が多すぎる。\n\a";
 
-// この関数はラベルが多すぎる。\n\a
 inline constexpr std::string_view too_many_labels =
-    "\x82\xB1\x82\xCC\x8A\xD6\x90\x94\x82\xCD\x83\x89\x83\x78\x83\x8B\x82\xAA\x91\xBD\x82\xB7\x82\xAC\x82\xE9\x81\x42\n\a";
+    "この関数はラベルが多すぎる。\n\a";
 
-// 引数が長すぎる。[%s]\n\a
 inline constexpr std::string_view argument_too_long =
-    "\x88\xF8\x90\x94\x82\xAA\x92\xB7\x82\xB7\x82\xAC\x82\xE9\x81\x42[%s]\n\a";
+    "引数が長すぎる。[%s]\n\a";
 
-// ﾃﾞｨﾚｸﾄﾘが壊れている。[%s]\n\a
 inline constexpr std::string_view directory_broken =
-    "\xC3\xDE\xA8\xDA\xB8\xC4\xD8\x82\xAA\x89\xF3\x82\xEA\x82\xC4\x82\xA2\x82\xE9\x81\x42[%s]\n\a";
+    "ﾃﾞｨﾚｸﾄﾘが壊れている。[%s]\n\a";
 
-// 必要関数名が長すぎる。[%s]\n\a
 inline constexpr std::string_view needed_name_too_long =
-    "\x95\x4B\x97\x76\x8A\xD6\x90\x94\x96\xBC\x82\xAA\x92\xB7\x82\xB7\x82\xAC\x82\xE9\x81\x42[%s]\n\a";
+    "必要関数名が長すぎる。[%s]\n\a";
 
-// 必要関数ﾘｽﾄが長すぎる。[%s]\n\a
 inline constexpr std::string_view needed_list_too_long =
-    "\x95\x4B\x97\x76\x8A\xD6\x90\x94\xD8\xBD\xC4\x82\xAA\x92\xB7\x82\xB7\x82\xAC\x82\xE9\x81\x42[%s]\n\a";
+    "必要関数ﾘｽﾄが長すぎる。[%s]\n\a";
+
+inline constexpr std::string_view output_is_input =
+    "入力ﾌｧｲﾙには書き込めない。[%s]\n\a";
+
+inline constexpr std::string_view output_is_crl =
+    "CRLﾌｧｲﾙには書き込めない。[%s]\n\a";
+
+inline constexpr std::string_view file_cut_off =
+    "ﾌｧｲﾙが途中で切れている。[%s]\n\a";
+
+inline constexpr std::string_view several_matches =
+    "同じ名前のﾌｧｲﾙが複数ある。[%s]\n\a";
 
 // The credit line that closes the usage text and follows the banner.
 inline constexpr std::string_view credit = "(C) 2026 MURKE-x developers\n";
+
+// The message in `charset` with its "%s" replaced by `argument`. The argument
+// (a file or function name) is the user's or the file's bytes and is put in
+// as it stands, never converted.
+std::string in_charset(MessageCharset charset, std::string_view message, std::string_view argument = {});
 
 // The message with its "%s" replaced by `argument`, taken as plain bytes.
 std::string with_argument(std::string_view message, std::string_view argument);

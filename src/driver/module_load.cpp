@@ -1,6 +1,7 @@
 #include "driver/module_load.hpp"
 
-#include <string>
+#include <memory>
+#include <string_view>
 
 #include "crl/function_module.hpp"
 #include "driver/input_records.hpp"
@@ -14,27 +15,31 @@ namespace murke {
 
 namespace {
 
-std::string refusal_text(const RunContext& ctx, LoadError error) {
+std::string_view message_of(LoadError error) {
     switch (error) {
-    case LoadError::seek_to_module: return std::string(messages::seek_error_1);
-    case LoadError::needed_name_too_long:
-        return messages::with_argument(messages::needed_name_too_long, ctx.options.input_name);
-    case LoadError::needed_list_too_long:
-        return messages::with_argument(messages::needed_list_too_long, ctx.options.input_name);
-    case LoadError::function_too_large: return std::string(messages::function_too_large);
-    case LoadError::seek_to_code: return std::string(messages::seek_error_2);
-    case LoadError::too_many_labels: return std::string(messages::too_many_labels);
+    case LoadError::seek_to_module: return messages::seek_error_1;
+    case LoadError::needed_name_too_long: return messages::needed_name_too_long;
+    case LoadError::needed_list_too_long: return messages::needed_list_too_long;
+    case LoadError::function_too_large: return messages::function_too_large;
+    case LoadError::seek_to_code: return messages::seek_error_2;
+    case LoadError::too_many_labels: return messages::too_many_labels;
+    case LoadError::file_cut_off: return messages::file_cut_off;
     }
-    return {};
+    return messages::file_cut_off;
 }
 
-[[noreturn]] void refuse_module(RunContext& ctx, LoadError error) {
-    // A function too large for the code buffer ends the run in order.
+[[noreturn]] void refuse_module(RunContext& ctx, LoadError error, std::unique_ptr<InputFile> input) {
     if (error == LoadError::function_too_large) {
-        ctx.platform.console_write(refusal_text(ctx, error));
-        finish_and_exit(ctx);
+        // The run ends after the message; the output file, closed for the
+        // load, gets its end mark like at every other end.
+        tell(ctx, message_of(error));
+        close_input(ctx, std::move(input));
+        reopen_output(ctx);
+        (void)finish_output(ctx);
+        throw RunEnd{1};
     }
-    fail(ctx, refusal_text(ctx, error));
+    // A message that names a file names the input file.
+    fail(ctx, message_of(error), ctx.options.input_name);
 }
 
 }  // namespace
@@ -43,7 +48,9 @@ void load_function(RunContext& ctx, std::uint16_t module_offset) {
     close_output(ctx);
     auto input = open_input(ctx);
     InputRecords source(*input);
-    if (const auto error = load_module(source, module_offset, ctx.module)) refuse_module(ctx, *error);
+    if (const auto error = load_module(source, module_offset, ctx.module)) {
+        refuse_module(ctx, *error, std::move(input));
+    }
     close_input(ctx, std::move(input));
     reopen_output(ctx);
     ListingSink sink(ctx);

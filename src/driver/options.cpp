@@ -17,8 +17,7 @@ char option_letter(const std::string& argument) {
 
 void refuse_long_field(RunContext& ctx, const std::string& value) {
     if (value.size() > argument_field_limit) {
-        fail(ctx, messages::with_argument(messages::argument_too_long,
-                                          value.substr(0, argument_field_limit)));
+        fail(ctx, messages::argument_too_long, value.substr(0, argument_field_limit));
     }
 }
 

@@ -2,6 +2,7 @@
 // opening, closing and end mark of that file.
 #include "driver/output_sink.hpp"
 
+#include "driver/console_control.hpp"
 #include "driver/messages.hpp"
 #include "driver/run_context.hpp"
 
@@ -17,38 +18,56 @@ bool write_end_mark_and_close(RunContext& ctx) {
     return text_close(ctx.sink.stream) && marked;
 }
 
+// A failed write to the output file: what was written keeps its end mark
+// where the disk still takes it, and the run ends as a failure.
 [[noreturn]] void report_full_disk(RunContext& ctx) {
-    ctx.platform.console_write(messages::disk_full);
+    tell(ctx, messages::disk_full);
     (void)write_end_mark_and_close(ctx);
-    throw RunEnd{0};
+    throw RunEnd{1};
+}
+
+// A failed write to standard output: its reader is gone, or is being
+// interrupted together with this run (Ctrl-C on a pipeline).
+[[noreturn]] void console_gone(RunContext& ctx) {
+    if (ctx.platform.interrupt_requested()) stop_on_ctrl_c(ctx);
+    throw RunEnd{1};
+}
+
+bool ends_in_crl(std::string_view name) {
+    if (name.size() < 4) return false;
+    const std::string_view tail = name.substr(name.size() - 4);
+    return tail[0] == '.' && (tail[1] | 0x20) == 'c' && (tail[2] | 0x20) == 'r' && (tail[3] | 0x20) == 'l';
 }
 
 }  // namespace
 
 void open_output(RunContext& ctx) {
-    ctx.sink.stream.file = ctx.platform.open_output(ctx.options.output_name, ctx.options.output_mode);
-    if (!file_open(ctx)) {
-        fail(ctx, messages::with_argument(messages::output_not_created, ctx.options.output_name));
-    }
+    const std::string& name = ctx.options.output_name;
+    if (ctx.platform.identity_of(name) == ctx.input_identity) fail(ctx, messages::output_is_input, name);
+    if (ends_in_crl(name)) fail(ctx, messages::output_is_crl, name);
+    ctx.sink.stream.file = ctx.platform.open_output(name, ctx.options.output_mode);
+    if (!file_open(ctx)) fail(ctx, messages::output_not_created, name);
+    ctx.sink.kept_open = !ctx.sink.stream.file->is_regular();
 }
 
 void close_output(RunContext& ctx) {
     if (!ctx.options.to_file || !file_open(ctx)) return;
     // The buffer is written out here; a full disk must not lose it silently.
-    if (!text_close(ctx.sink.stream)) report_full_disk(ctx);
+    const bool written = ctx.sink.kept_open ? text_flush(ctx.sink.stream) : text_close(ctx.sink.stream);
+    if (!written) report_full_disk(ctx);
 }
 
+// This run wrote the file and left no end mark in it, so it is continued
+// write-only: a file that may be written but not read works too.
 void reopen_output(RunContext& ctx) {
-    if (!ctx.options.to_file) return;
-    ctx.sink.stream.file = ctx.platform.open_output(ctx.options.output_name, OutputMode::append);
-    if (!file_open(ctx)) {
-        fail(ctx, messages::with_argument(messages::output_not_reopened, ctx.options.output_name));
-    }
+    if (!ctx.options.to_file || file_open(ctx)) return;
+    ctx.sink.stream.file = ctx.platform.open_output(ctx.options.output_name, OutputMode::resume);
+    if (!file_open(ctx)) fail(ctx, messages::output_not_reopened, ctx.options.output_name);
 }
 
 void emit(RunContext& ctx, std::string_view text) {
     if (!ctx.options.to_file) {
-        ctx.platform.console_write(text);
+        if (!ctx.platform.console_write(text)) console_gone(ctx);
         return;
     }
     if (!text_write(ctx.sink.stream, text)) report_full_disk(ctx);
@@ -56,20 +75,20 @@ void emit(RunContext& ctx, std::string_view text) {
 
 void emit_char(RunContext& ctx, char c) {
     if (!ctx.options.to_file) {
-        ctx.platform.console_write(std::string_view(&c, 1));
+        if (!ctx.platform.console_write(std::string_view(&c, 1))) console_gone(ctx);
         return;
     }
+    // A failure here is remembered by the stream and reported by the next emit.
     (void)text_put(ctx.sink.stream, static_cast<std::uint8_t>(c));
 }
 
-void finish_output(RunContext& ctx) {
-    if (!write_end_mark_and_close(ctx)) ctx.platform.console_write(messages::disk_full);
+bool finish_output(RunContext& ctx) {
+    if (write_end_mark_and_close(ctx)) return true;
+    tell(ctx, messages::disk_full);
+    return false;
 }
 
-void finish_and_exit(RunContext& ctx) {
-    finish_output(ctx);
-    throw RunEnd{0};
-}
+void finish_and_exit(RunContext& ctx) { throw RunEnd{finish_output(ctx) ? 0 : 1}; }
 
 void ListingSink::emit(std::string_view text) { murke::emit(ctx_, text); }
 

@@ -13,19 +13,28 @@ struct RunContext;
 
 struct OutputSink {
     TextStream stream;  // the output file, open while stream.file is set
+    // An output that is no regular file (a FIFO, a device) stays open for the
+    // whole run: closing it would give its reader the end of the file.
+    bool kept_open = false;
 };
 
+// Refuses an output that would destroy the input or another object file, then
+// opens it.
 void open_output(RunContext& ctx);
 void close_output(RunContext& ctx);
 void reopen_output(RunContext& ctx);
 
-// Listing text. A failed file write during the call reports a full disk and
-// ends the run.
+// Listing text. A failed file write during the call, or one during an earlier
+// `emit_char`, reports a full disk and ends the run with status 1; a failed
+// write to standard output ends it at once without a message.
 void emit(RunContext& ctx, std::string_view text);
 void emit_char(RunContext& ctx, char c);
 
-// Writes the end mark into an open output file and closes it.
-void finish_output(RunContext& ctx);
+// Writes the end mark into an open output file and closes it; a failed
+// write reports a full disk and answers false.
+bool finish_output(RunContext& ctx);
+// The end of an orderly run: `finish_output`, then status 0, or 1 when the
+// output file could not be written out.
 [[noreturn]] void finish_and_exit(RunContext& ctx);
 
 // The listing text of the decoder, through emit and emit_char.

@@ -20,14 +20,23 @@ struct RunContext {
     Directory directory;
     FunctionModule module;
     LabelTable labels;
+    // The input file as start-up found it: its stored name and its identity.
+    std::string input_path;
+    FileIdentity input_identity;
 };
 
 // Thrown to end the run; `main` (or a test) catches it and exits with `status`.
 struct RunEnd {
     int status;
+    // Stopped by Ctrl-C: standard output may have dropped the text it was
+    // writing, which is no failure then.
+    bool interrupted = false;
 };
 
-// Prints `text` on the console and ends the run with `status`.
-[[noreturn]] void fail(RunContext& ctx, std::string_view text, int status = 1);
+// Prints `message` (its "%s" filled with `argument`) on the console in the
+// user's character set.
+void tell(RunContext& ctx, std::string_view message, std::string_view argument = {});
+// Tells `message` and ends the run with status 1.
+[[noreturn]] void fail(RunContext& ctx, std::string_view message, std::string_view argument = {});
 
 }  // namespace murke

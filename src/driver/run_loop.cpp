@@ -30,8 +30,8 @@ void start_function(RunContext& ctx) {
     const DirectoryEntry& entry = ctx.directory.entries[ctx.directory.current_function];
     emit(ctx, "\tFUNCTION\t" + entry.name + "\n");
     if (shows_progress(ctx)) {
-        ctx.platform.console_write("\t[" + entry.name + "]creating");
-        ctx.platform.console_flush();
+        ctx.platform.message_write("\t[" + entry.name + "]creating");
+        (void)ctx.platform.console_flush();
     }
     disassemble_entry(ctx, entry);
 }
@@ -42,20 +42,20 @@ void disassemble_entry(RunContext& ctx, const DirectoryEntry& entry) {
     ListingSink sink(ctx);
     const FunctionEnd end = decode_function(ctx.module, ctx.labels, ctx.options.decoding, sink,
                                             [&ctx] { return check_console(ctx); });
-    if (end == FunctionEnd::stopped) finish_and_exit(ctx);
+    if (end == FunctionEnd::stopped) stop_on_ctrl_c(ctx);
 }
 
 void function_finished(RunContext& ctx) {
     Directory& d = ctx.directory;
     if (!ctx.options.selecting && ++d.current_function < d.entries.size()) {
         emit(ctx, "\n");
-        if (shows_progress(ctx)) ctx.platform.console_write(progress_done);
+        if (shows_progress(ctx)) ctx.platform.message_write(progress_done);
         reset_function_state(ctx);
         return;
     }
     if (ctx.options.to_file) {
-        finish_output(ctx);
-        if (!ctx.options.quiet && !ctx.options.selecting) ctx.platform.console_write(progress_done);
+        if (!finish_output(ctx)) throw RunEnd{1};
+        if (!ctx.options.quiet && !ctx.options.selecting) ctx.platform.message_write(progress_done);
     }
     throw RunEnd{0};
 }

@@ -21,14 +21,40 @@ constexpr std::size_t code_buffer_step = 1000;
 constexpr std::size_t directory_records = directory_area_size / record_size;
 
 void print_banner(RunContext& ctx) {
-    Platform& console = ctx.platform;
-    console.console_write(messages::banner);
-    console.console_write("\t\t\t");
-    console.console_write(messages::credit);
-    console.console_write("\n");
-    if (ctx.options.to_file) {
-        console.console_write(messages::with_argument(messages::writing_to, ctx.options.output_name));
+    tell(ctx, messages::banner);
+    tell(ctx, "\t\t\t");
+    tell(ctx, messages::credit);
+    tell(ctx, "\n");
+    if (ctx.options.to_file) tell(ctx, messages::writing_to, ctx.options.output_name);
+}
+
+// The usage text, on standard error for a run without arguments and on
+// standard output when asked for.
+void write_usage(RunContext& ctx, bool asked) {
+    for (const std::string_view piece :
+         {messages::usage_1, messages::usage_2, messages::usage_3, messages::usage_4,
+          messages::usage_5, messages::usage_6, messages::usage_7, messages::usage_8,
+          messages::usage_9, messages::usage_10, messages::usage_11, messages::usage_12,
+          messages::usage_13, messages::credit}) {
+        const std::string text = messages::in_charset(ctx.platform.message_charset(), piece);
+        if (!asked) {
+            ctx.platform.message_write(text);
+        } else if (!ctx.platform.console_write(text)) {
+            throw RunEnd{1};
+        }
     }
+}
+
+// --help, -h and -? as the first argument ask for the usage text, --version
+// and -V for the version line; anywhere else they are what they always are.
+bool asks_for_help(const std::string& first) { return first == "--help" || first == "-h" || first == "-?"; }
+bool asks_for_version(const std::string& first) { return first == "--version" || first == "-V"; }
+
+[[noreturn]] void print_version(RunContext& ctx) {
+    const MessageCharset charset = ctx.platform.message_charset();
+    const std::string text = messages::in_charset(charset, messages::banner) + "\t\t\t" +
+                             messages::in_charset(charset, messages::credit);
+    throw RunEnd{ctx.platform.console_write(text) ? 0 : 1};
 }
 
 
@@ -42,28 +68,36 @@ void settle_selection(Options& o) {
 
 int run_murke(Platform& platform, std::span<const std::string> arguments) {
     RunContext ctx(platform);
-    int status = 0;
+    RunEnd end{0};
     try {
         start_up(ctx, arguments);
-    } catch (const RunEnd& end) {
-        status = end.status;
+    } catch (const RunEnd& thrown) {
+        end = thrown;
     }
     // An output file still open at an error end is written out without end mark.
     (void)text_close(ctx.sink.stream);
-    platform.console_flush();
-    return status;
+    // A listing that standard output did not take in full is no success.
+    if (!platform.console_flush() && !end.interrupted) return 1;
+    return end.status;
 }
 
 void start_up(RunContext& ctx, std::span<const std::string> arguments) {
     if (arguments.empty()) print_usage(ctx);
+    if (asks_for_help(arguments[0])) {
+        write_usage(ctx, true);
+        throw RunEnd{0};
+    }
+    if (asks_for_version(arguments[0])) print_version(ctx);
     Options& o = ctx.options;
     o.input_name = arguments[0];
     parse_options(ctx, arguments);
     normalise_input_name(o.input_name);
-    if (o.input_name.size() > argument_field_limit) {
-        fail(ctx, messages::with_argument(messages::argument_too_long, o.input_name));
-    }
+    if (o.input_name.size() > argument_field_limit) fail(ctx, messages::argument_too_long, o.input_name);
+    const InputLookup found = ctx.platform.find_input(o.input_name, arguments[0]);
+    if (found.several) fail(ctx, messages::several_matches, o.input_name);
+    ctx.input_path = found.path;
     auto input = open_input(ctx);
+    ctx.input_identity = input->identity();
     reserve_tables(ctx);
     InputRecords source(*input);
     ctx.directory.area_read = read_records(ctx.module, source, directory_records, 0);
@@ -79,13 +113,7 @@ void start_up(RunContext& ctx, std::span<const std::string> arguments) {
 }
 
 void print_usage(RunContext& ctx) {
-    for (const std::string_view piece :
-         {messages::usage_1, messages::usage_2, messages::usage_3, messages::usage_4,
-          messages::usage_5, messages::usage_6, messages::usage_7, messages::usage_8,
-          messages::usage_9, messages::usage_10, messages::usage_11, messages::usage_12,
-          messages::usage_13, messages::credit}) {
-        ctx.platform.console_write(piece);
-    }
+    write_usage(ctx, false);
     throw RunEnd{0};
 }
 
@@ -125,8 +153,8 @@ void reserve_tables(RunContext& ctx) {
 }
 
 std::unique_ptr<InputFile> open_input(RunContext& ctx) {
-    auto file = ctx.platform.open_input(ctx.options.input_name);
-    if (!file) fail(ctx, messages::with_argument(messages::input_not_opened, ctx.options.input_name));
+    auto file = ctx.input_path.empty() ? nullptr : ctx.platform.open_input(ctx.input_path);
+    if (!file) fail(ctx, messages::input_not_opened, ctx.options.input_name);
     return file;
 }
 

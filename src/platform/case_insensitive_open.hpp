@@ -1,13 +1,13 @@
-// Opening an input file by a name whose letters may differ in case from the stored one.
+// Finding an input file by a name whose letters may differ in case from the stored one.
 #pragma once
 
 #include <string>
 
+#include "platform/platform.hpp"
+
 namespace murke {
 
-// Opens `name` read-only as it stands when it exists; otherwise the single
-// entry of its folder whose name equals its base name without regard to ASCII
-// case. Gives the descriptor, or -1 when none or several entries match.
-int open_ignoring_case(const std::string& name);
+// The InputLookup of `name` and the name `typed` by the user (platform.hpp).
+InputLookup find_ignoring_case(const std::string& name, const std::string& typed);
 
 }  // namespace murke

@@ -1,6 +1,8 @@
 // Read and write loops over read(2) and write(2).
 #include "platform/fd_io.hpp"
 
+#include "platform/interrupt_signal.hpp"
+
 #include <cerrno>
 
 #include <poll.h>
@@ -8,8 +10,12 @@
 
 namespace murke {
 
-bool write_all(int fd, std::span<const std::uint8_t> bytes) {
+namespace {
+
+WriteResult write_bytes(int fd, std::span<const std::uint8_t> bytes, bool stop_on_interrupt) {
+    const auto interrupted = [&] { return stop_on_interrupt && interrupt_pending(); };
     while (!bytes.empty()) {
+        if (interrupted()) return WriteResult::interrupted;
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n > 0) {
             bytes = bytes.subspan(static_cast<std::size_t>(n));
@@ -19,14 +25,22 @@ bool write_all(int fd, std::span<const std::uint8_t> bytes) {
             // A descriptor left non-blocking by another process: wait for room
             // rather than drop the text.
             pollfd ready{fd, POLLOUT, 0};
-            if (::poll(&ready, 1, -1) < 0 && errno != EINTR) {
-                return false;
-            }
+            if (::poll(&ready, 1, -1) < 0 && errno != EINTR) return WriteResult::failed;
         } else {
-            return false;
+            return WriteResult::failed;
         }
     }
-    return true;
+    return WriteResult::done;
+}
+
+}  // namespace
+
+bool write_all(int fd, std::span<const std::uint8_t> bytes) {
+    return write_bytes(fd, bytes, false) == WriteResult::done;
+}
+
+WriteResult write_unless_interrupted(int fd, std::span<const std::uint8_t> bytes) {
+    return write_bytes(fd, bytes, true);
 }
 
 std::size_t read_full(int fd, std::span<std::uint8_t> into) {

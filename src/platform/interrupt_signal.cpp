@@ -12,8 +12,10 @@ extern "C" void note_interrupt(int /*signal*/) { interrupt_flag = 1; }
 
 }  // namespace
 
-// A flag left by an earlier catcher in this process says nothing about this one.
-InterruptCatcher::InterruptCatcher() : catcher_(SIGINT, note_interrupt, SA_RESTART) { interrupt_flag = 0; }
+// A flag left by an earlier catcher in this process says nothing about this
+// one. Without SA_RESTART a write blocked on a full pipe returns, so that the
+// run can stop while its reader is being interrupted too.
+InterruptCatcher::InterruptCatcher() : catcher_(SIGINT, note_interrupt) { interrupt_flag = 0; }
 
 bool interrupt_pending() { return interrupt_flag != 0; }
 

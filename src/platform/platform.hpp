@@ -6,16 +6,26 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace murke {
 
-// A file opened read-only in binary mode.
+// What tells two names of one file apart from two files: on POSIX the device
+// and inode, so links and case variants of a name count as the same file.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// A regular file opened read-only in binary mode.
 class InputFile {
 public:
     virtual ~InputFile() = default;
+    virtual FileIdentity identity() const = 0;
     // Positions the file at `offset` bytes from its start.
     virtual bool seek(std::uint32_t offset) = 0;
     // Reads up to `into.size()` bytes; a short count at the end is no error.
@@ -31,6 +41,9 @@ public:
     // Writes all of `bytes`; false when any of them could not be written.
     virtual bool write(std::span<const std::uint8_t> bytes) = 0;
     virtual bool close() = 0;
+    // False for a pipe, a FIFO, a terminal or a device: such a file is kept
+    // open for the whole run, since closing it would end what its reader sees.
+    virtual bool is_regular() const = 0;
 };
 
 // The byte that ends an MS-DOS text file.
@@ -39,15 +52,36 @@ inline constexpr std::uint8_t end_mark = 0x1A;
 enum class OutputMode {
     create,  // "w": create, or empty an existing file
     append,  // "a+": create, or append after dropping one trailing 0x1A
+    resume,  // continue a file this run wrote: append only, no read access needed
 };
+
+// Where the input file named `name` is stored: the name `typed` by the user
+// when it equals `name` without regard to ASCII case and exists; else `name`
+// when it exists; else the single entry of its folder that equals it without
+// regard to case. `path` is empty when there is none, and `several` tells
+// when more than one entry matched.
+struct InputLookup {
+    std::string path;
+    bool several = false;
+};
+
+// The character set that messages are written in.
+enum class MessageCharset { shift_jis, utf8 };
 
 class Platform {
 public:
     virtual ~Platform() = default;
 
-    // Console: one buffered byte stream on standard output, in call order.
-    virtual void console_write(std::string_view bytes) = 0;
-    virtual void console_flush() = 0;
+    // Console: standard output carries the listing alone, standard error
+    // everything else. Both are buffered; text on one is written out before
+    // text goes to the other, so that one terminal shows them in call order.
+    // `console_write` answers false once any write to standard output has
+    // failed (its reader is gone, or its disk is full); `console_flush` answers
+    // the same after writing out both.
+    virtual bool console_write(std::string_view bytes) = 0;
+    virtual void message_write(std::string_view bytes) = 0;
+    virtual bool console_flush() = 0;
+    virtual MessageCharset message_charset() const = 0;
 
     // Keyboard. `poll_keyboard` never waits and reads at most one key; 0 means
     // no key. `interrupt_requested` reports (and clears) an interrupt signal
@@ -61,8 +95,13 @@ public:
     // Memory: false when `bytes` more cannot be reserved for the run.
     virtual bool reserve_memory(std::size_t bytes) = 0;
 
-    // Files: nullptr when the file cannot be opened.
-    virtual std::unique_ptr<InputFile> open_input(const std::string& name) = 0;
+    // Files. `find_input` looks for the input file, whose stored name may
+    // differ in the case of its letters from `name`: see InputLookup.
+    virtual InputLookup find_input(const std::string& name, const std::string& typed) = 0;
+    // `path` as it stands; nullptr when it cannot be opened, or is no regular file.
+    virtual std::unique_ptr<InputFile> open_input(const std::string& path) = 0;
+    // The file that `name` stands for (links followed); nothing when none.
+    virtual std::optional<FileIdentity> identity_of(const std::string& name) = 0;
     virtual std::unique_ptr<OutputFile> open_output(const std::string& name,
                                                     OutputMode mode) = 0;
 };

@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/case_insensitive_open.hpp"
 #include "platform/fd_io.hpp"
 
 namespace murke {
@@ -24,9 +23,13 @@ bool close_once(int& fd) {
     return result == 0;
 }
 
+FileIdentity identity_from(const struct stat& info) {
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
 class PosixInputFile final : public InputFile {
 public:
-    explicit PosixInputFile(int fd) : fd_(fd) {}
+    PosixInputFile(int fd, FileIdentity identity) : fd_(fd), identity_(identity) {}
     ~PosixInputFile() override { close_once(fd_); }
     PosixInputFile(const PosixInputFile&) = delete;
     PosixInputFile& operator=(const PosixInputFile&) = delete;
@@ -38,14 +41,16 @@ public:
         return fd_ >= 0 ? read_full(fd_, into) : 0;
     }
     bool close() override { return close_once(fd_); }
+    FileIdentity identity() const override { return identity_; }
 
 private:
     int fd_;
+    FileIdentity identity_;
 };
 
 class PosixOutputFile final : public OutputFile {
 public:
-    explicit PosixOutputFile(int fd) : fd_(fd) {}
+    PosixOutputFile(int fd, bool regular) : fd_(fd), regular_(regular) {}
     ~PosixOutputFile() override { close_once(fd_); }
     PosixOutputFile(const PosixOutputFile&) = delete;
     PosixOutputFile& operator=(const PosixOutputFile&) = delete;
@@ -54,9 +59,11 @@ public:
         return fd_ >= 0 && write_all(fd_, bytes);
     }
     bool close() override { return close_once(fd_); }
+    bool is_regular() const override { return regular_; }
 
 private:
     int fd_;
+    bool regular_;
 };
 
 // Removes one end mark from the end of a regular file; other files (devices,
@@ -79,30 +86,40 @@ bool drop_trailing_end_mark(int fd) {
 }  // namespace
 
 std::unique_ptr<InputFile> open_posix_input(const std::string& name) {
-    int fd = open_ignoring_case(name);
+    int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         return nullptr;
     }
     struct stat info{};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
         close_once(fd);
         return nullptr;
     }
-    return std::make_unique<PosixInputFile>(fd);
+    return std::make_unique<PosixInputFile>(fd, identity_from(info));
+}
+
+std::optional<FileIdentity> posix_identity_of(const std::string& name) {
+    struct stat info{};
+    if (::stat(name.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return identity_from(info);
 }
 
 std::unique_ptr<OutputFile> open_posix_output(const std::string& name, OutputMode mode) {
-    const int flags = mode == OutputMode::create ? O_WRONLY | O_CREAT | O_TRUNC
-                                                 : O_RDWR | O_CREAT | O_APPEND;
-    int fd = ::open(name.c_str(), flags | O_CLOEXEC, 0666);
+    int flags = O_WRONLY | O_CREAT | O_TRUNC;
+    if (mode == OutputMode::append) flags = O_RDWR | O_CREAT | O_APPEND;
+    if (mode == OutputMode::resume) flags = O_WRONLY | O_CREAT | O_APPEND;
+    int fd = ::open(name.c_str(), flags | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) {
         return nullptr;
     }
-    if (mode == OutputMode::append && !drop_trailing_end_mark(fd)) {
+    struct stat info{};
+    if (::fstat(fd, &info) != 0 || (mode == OutputMode::append && !drop_trailing_end_mark(fd))) {
         close_once(fd);
         return nullptr;
     }
-    return std::make_unique<PosixOutputFile>(fd);
+    return std::make_unique<PosixOutputFile>(fd, S_ISREG(info.st_mode));
 }
 
 }  // namespace murke

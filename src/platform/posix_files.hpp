@@ -2,15 +2,21 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/platform.hpp"
 
 namespace murke {
 
-// Read-only, untranslated; the name's letters may differ in case from the
-// stored name. nullptr when it cannot be opened or names a directory.
+// Read-only, untranslated, by its name as it stands. nullptr when it cannot
+// be opened or is no regular file (a FIFO, a device, a socket or a
+// directory), which is refused before any byte is read and without waiting
+// for a FIFO's writer.
 std::unique_ptr<InputFile> open_posix_input(const std::string& name);
+
+// The device and inode of the file `name` leads to; nothing when none.
+std::optional<FileIdentity> posix_identity_of(const std::string& name);
 
 // Raw bytes to `name` (used as given), every write at the end of the file.
 // nullptr when it cannot be opened, or its end mark cannot be removed.

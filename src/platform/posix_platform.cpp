@@ -8,7 +8,9 @@
 #include <poll.h>
 #include <signal.h>
 
+#include "platform/case_insensitive_open.hpp"
 #include "platform/fd_io.hpp"
+#include "platform/locale_charset.hpp"
 #include "platform/posix_files.hpp"
 
 namespace murke {
@@ -25,33 +27,59 @@ constexpr short hang_up_events = POLLHUP | POLLERR | POLLNVAL;
 
 }  // namespace
 
-PosixPlatform::PosixPlatform(int input_fd, int output_fd)
-    : output_fd_(output_fd),
-      keyboard_mode_(input_fd),
+PosixPlatform::PosixPlatform(int input_fd, int output_fd, int message_fd)
+    : output_{output_fd, {}},
+      messages_{message_fd, {}},
+      charset_(locale_message_charset()),
+      keyboard_mode_(input_fd, output_fd),
       keyboard_fd_(keyboard_mode_.active() ? input_fd : -1) {
-    console_.reserve(console_buffer_size);
+    output_.pending.reserve(console_buffer_size);
+    messages_.pending.reserve(console_buffer_size);
 }
 
-PosixPlatform::~PosixPlatform() { console_flush(); }
+PosixPlatform::~PosixPlatform() { (void)console_flush(); }
 
-void PosixPlatform::console_write(std::string_view bytes) {
-    if (console_.size() + bytes.size() > console_buffer_size) {
-        console_flush();
-    }
+// After a failed write nothing more is tried: the reader is gone or the disk
+// is full, and the run is about to end. Text that an interrupt cuts off is
+// dropped without counting as a failure: the run stops at its next check.
+void PosixPlatform::write_now(Stream& stream, std::string_view bytes) {
+    if (stream.failed || bytes.empty()) return;
+    if (write_unless_interrupted(stream.fd, as_bytes(bytes)) == WriteResult::failed) stream.failed = true;
+}
+
+void PosixPlatform::append(Stream& stream, std::string_view bytes) {
+    if (stream.pending.size() + bytes.size() > console_buffer_size) write_out(stream);
     if (bytes.size() >= console_buffer_size) {
-        write_all(output_fd_, as_bytes(bytes));
+        write_now(stream, bytes);
     } else {
-        console_.append(bytes);
+        stream.pending.append(bytes);
     }
 }
 
-void PosixPlatform::console_flush() {
-    write_all(output_fd_, as_bytes(console_));
-    console_.clear();
+void PosixPlatform::write_out(Stream& stream) {
+    write_now(stream, stream.pending);
+    stream.pending.clear();
+}
+
+bool PosixPlatform::console_write(std::string_view bytes) {
+    write_out(messages_);
+    append(output_, bytes);
+    return !output_.failed;
+}
+
+void PosixPlatform::message_write(std::string_view bytes) {
+    write_out(output_);
+    append(messages_, bytes);
+}
+
+bool PosixPlatform::console_flush() {
+    write_out(output_);
+    write_out(messages_);
+    return !output_.failed;
 }
 
 int PosixPlatform::poll_keyboard() {
-    if (keyboard_fd_ < 0) {
+    if (keyboard_fd_ < 0 || !keyboard_mode_.active()) {
         return 0;
     }
     pollfd ready{keyboard_fd_, POLLIN, 0};
@@ -79,7 +107,7 @@ int PosixPlatform::poll_keyboard() {
 bool PosixPlatform::interrupt_requested() { return take_interrupt(); }
 
 bool PosixPlatform::wait_for_key() {
-    if (keyboard_fd_ < 0) {
+    if (keyboard_fd_ < 0 || !keyboard_mode_.active()) {
         return false;
     }
     // SIGINT stays blocked between the check of the flag and the wait, and
@@ -111,8 +139,16 @@ bool PosixPlatform::wait_for_key() {
 // is no separate budget to keep here.
 bool PosixPlatform::reserve_memory(std::size_t /*bytes*/) { return true; }
 
-std::unique_ptr<InputFile> PosixPlatform::open_input(const std::string& name) {
-    return open_posix_input(name);
+InputLookup PosixPlatform::find_input(const std::string& name, const std::string& typed) {
+    return find_ignoring_case(name, typed);
+}
+
+std::unique_ptr<InputFile> PosixPlatform::open_input(const std::string& path) {
+    return open_posix_input(path);
+}
+
+std::optional<FileIdentity> PosixPlatform::identity_of(const std::string& name) {
+    return posix_identity_of(name);
 }
 
 std::unique_ptr<OutputFile> PosixPlatform::open_output(const std::string& name, OutputMode mode) {

@@ -12,22 +12,30 @@
 
 namespace murke {
 
-// Console text goes to `output_fd` through a buffer of a few KiB, written out
-// when full, on console_flush and at the end. Keys come from `input_fd` only
-// when it is a terminal in the foreground, switched to raw input for the
-// lifetime of this object; anything else (a pipe, a file, a closed descriptor)
-// is never read. SIGINT is caught as an interrupt request, SIGPIPE ignored so
-// that a closed pipe on standard output ends nothing. The descriptors stay
-// open at the end. One instance at a time (signal handling is process-wide).
+// The listing goes to `output_fd`, messages to `message_fd`, each through a
+// buffer of a few KiB, written out when full, before the other stream is
+// written, on console_flush and at the end. Keys come from `input_fd` only
+// when it and `output_fd` are both terminals and this process is in the
+// foreground; the terminal is then switched to raw input for the lifetime of
+// this object (see terminal_mode.hpp). Anything else (a pipe, a file, a
+// closed descriptor) is never read. SIGINT is caught as an interrupt request;
+// SIGPIPE and SIGXFSZ are ignored, so that a closed pipe or a file-size limit
+// makes the write fail instead of killing the process. Messages are written
+// in the character set of the locale (UTF-8 or else Shift-JIS). The
+// descriptors stay open at the end. One instance at a time (signal handling
+// is process-wide).
 class PosixPlatform final : public Platform {
 public:
-    explicit PosixPlatform(int input_fd = STDIN_FILENO, int output_fd = STDOUT_FILENO);
+    explicit PosixPlatform(int input_fd = STDIN_FILENO, int output_fd = STDOUT_FILENO,
+                           int message_fd = STDERR_FILENO);
     ~PosixPlatform() override;
     PosixPlatform(const PosixPlatform&) = delete;
     PosixPlatform& operator=(const PosixPlatform&) = delete;
 
-    void console_write(std::string_view bytes) override;
-    void console_flush() override;
+    bool console_write(std::string_view bytes) override;
+    void message_write(std::string_view bytes) override;
+    bool console_flush() override;
+    MessageCharset message_charset() const override { return charset_; }
 
     int poll_keyboard() override;
     bool interrupt_requested() override;
@@ -35,16 +43,30 @@ public:
 
     bool reserve_memory(std::size_t bytes) override;
 
-    std::unique_ptr<InputFile> open_input(const std::string& name) override;
+    InputLookup find_input(const std::string& name, const std::string& typed) override;
+    std::unique_ptr<InputFile> open_input(const std::string& path) override;
+    std::optional<FileIdentity> identity_of(const std::string& name) override;
     std::unique_ptr<OutputFile> open_output(const std::string& name, OutputMode mode) override;
 
 private:
     // The keyboard is gone for good (the terminal hung up).
     void lose_keyboard() { keyboard_fd_ = -1; }
 
-    int output_fd_;
-    std::string console_;
+    // One buffered standard stream; `failed` stays set after a failed write.
+    struct Stream {
+        int fd;
+        std::string pending;
+        bool failed = false;
+    };
+    static void write_now(Stream& stream, std::string_view bytes);
+    static void append(Stream& stream, std::string_view bytes);
+    static void write_out(Stream& stream);
+
+    Stream output_;
+    Stream messages_;
+    MessageCharset charset_;
     ScopedSignal pipe_signal_{SIGPIPE, SIG_IGN};
+    ScopedSignal file_size_signal_{SIGXFSZ, SIG_IGN};
     InterruptCatcher interrupt_;
     RawKeyboardMode keyboard_mode_;
     int keyboard_fd_;  // -1 when there is no keyboard to read

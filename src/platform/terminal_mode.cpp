@@ -1,67 +1,185 @@
-// Switching a terminal to raw input and back, also from the handler of a fatal signal.
+// Switching a terminal to raw input and back, also from signal handlers:
+// fatal signals, suspension and continuation.
 #include "platform/terminal_mode.hpp"
 
+#include <signal.h>
+#include <termios.h>
 #include <unistd.h>
+
+#include <array>
 
 namespace murke {
 
 namespace {
 
-// Global because the SIGTERM and SIGHUP handler can reach nothing else.
-volatile sig_atomic_t restore_fd = -1;
-termios restore_mode{};
+// Global because the signal handlers can reach nothing else. `raw_fd` is the
+// terminal while raw input is wanted, else -1; `raw_now` whether it is in raw
+// mode at this moment; `saved_mode` the mode to give back.
+volatile sig_atomic_t raw_fd = -1;
+volatile sig_atomic_t raw_now = 0;
+termios saved_mode{};
 
-extern "C" void restore_and_reraise(int signal) {
-    if (restore_fd >= 0) {
-        tcsetattr(restore_fd, TCSANOW, &restore_mode);
-    }
-    // SA_RESETHAND has put back the default action; the signal, blocked while
-    // the handler runs, ends the process as soon as the handler returns.
-    raise(signal);
-}
+// Every default-fatal signal that can be caught and comes from outside;
+// SIGINT is the run's own orderly stop, SIGPIPE and SIGXFSZ are ignored.
+constexpr std::array fatal_signals = {SIGHUP,  SIGQUIT, SIGABRT,   SIGUSR1, SIGUSR2, SIGALRM,
+                                      SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS};
+
+struct sigaction previous_fatal[fatal_signals.size()];
+struct sigaction previous_stop{};
+struct sigaction previous_continue{};
 
 termios raw_input(termios mode) {
-    mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+    mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     mode.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
     mode.c_cc[VMIN] = 0;
     mode.c_cc[VTIME] = 0;
     return mode;
 }
 
+// A terminal that is not the controlling one of this process (tcgetpgrp
+// fails) has no job control over it and counts as the foreground.
+bool in_foreground(int fd) {
+    const pid_t foreground = tcgetpgrp(fd);
+    return foreground == -1 || foreground == getpgrp();
+}
+
+// Sets the terminal's mode with SIGTTOU held, so that a process moved to the
+// background between the check and the call is not stopped by it.
+void set_mode(int fd, const termios& mode) {
+    sigset_t ttou;
+    sigset_t previous;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &ttou, &previous);
+    tcsetattr(fd, TCSANOW, &mode);
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+// Gives the saved mode back, from the foreground only: from the background
+// the terminal belongs to another job, and the shell has taken it back.
+void give_back() {
+    const int fd = raw_fd;
+    if (fd >= 0 && raw_now != 0) {
+        raw_now = 0;
+        if (in_foreground(fd)) set_mode(fd, saved_mode);
+    }
+}
+
+void take_raw() {
+    const int fd = raw_fd;
+    if (fd < 0 || !in_foreground(fd)) return;
+    if (raw_now == 0) {
+        termios current{};
+        if (tcgetattr(fd, &current) != 0) return;
+        saved_mode = current;
+    }
+    set_mode(fd, raw_input(saved_mode));
+    raw_now = 1;
+}
+
+extern "C" void restore_and_reraise(int signal) {
+    give_back();
+    // SA_RESETHAND has put back the default action; the signal, blocked while
+    // the handler runs, ends the process as soon as the handler returns.
+    raise(signal);
+}
+
+extern "C" void restore_and_stop(int /*signal*/) {
+    give_back();
+    // Stop as the default action would, then carry on here when continued.
+    struct sigaction stop{};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    struct sigaction ours{};
+    sigaction(SIGTSTP, &stop, &ours);
+    sigset_t tstp;
+    sigset_t previous;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &tstp, &previous);
+    raise(SIGTSTP);
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    sigaction(SIGTSTP, &ours, nullptr);
+}
+
+extern "C" void take_raw_again(int /*signal*/) { take_raw(); }
+
+void install(int signal, void (*handler)(int), int flags, struct sigaction& previous) {
+    struct sigaction action{};
+    action.sa_handler = handler;
+    sigfillset(&action.sa_mask);
+    action.sa_flags = flags;
+    sigaction(signal, &action, &previous);
+}
+
+// A signal that was ignored when the program started (nohup, a background
+// job) stays ignored.
+bool ignored(int signal) {
+    struct sigaction current{};
+    return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
+void install_handlers() {
+    for (std::size_t i = 0; i < fatal_signals.size(); ++i) {
+        if (ignored(fatal_signals[i])) {
+            sigaction(fatal_signals[i], nullptr, &previous_fatal[i]);
+            continue;
+        }
+        install(fatal_signals[i], restore_and_reraise, SA_RESETHAND, previous_fatal[i]);
+    }
+    if (ignored(SIGTSTP)) {
+        sigaction(SIGTSTP, nullptr, &previous_stop);
+    } else {
+        install(SIGTSTP, restore_and_stop, SA_RESTART, previous_stop);
+    }
+    install(SIGCONT, take_raw_again, SA_RESTART, previous_continue);
+}
+
+void remove_handlers() {
+    for (std::size_t i = 0; i < fatal_signals.size(); ++i) sigaction(fatal_signals[i], &previous_fatal[i], nullptr);
+    sigaction(SIGTSTP, &previous_stop, nullptr);
+    sigaction(SIGCONT, &previous_continue, nullptr);
+}
+
+// Holds every signal whose handler touches the shared state, while it changes.
+class HeldSignals {
+public:
+    HeldSignals() {
+        sigset_t all;
+        sigfillset(&all);
+        sigprocmask(SIG_BLOCK, &all, &previous_);
+    }
+    ~HeldSignals() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    HeldSignals(const HeldSignals&) = delete;
+    HeldSignals& operator=(const HeldSignals&) = delete;
+
+private:
+    sigset_t previous_{};
+};
+
 }  // namespace
 
-RawKeyboardMode::RawKeyboardMode(int fd) {
-    if (!isatty(fd) || tcgetattr(fd, &saved_) != 0) {
+RawKeyboardMode::RawKeyboardMode(int input_fd, int output_fd) {
+    if (!isatty(input_fd) || !isatty(output_fd) || !in_foreground(input_fd)) return;
+    const HeldSignals held;
+    raw_fd = input_fd;
+    take_raw();
+    if (raw_now == 0) {
+        raw_fd = -1;
         return;
     }
-    // Changing the mode from the background would stop the process (SIGTTOU).
-    const pid_t foreground = tcgetpgrp(fd);
-    if (foreground != -1 && foreground != getpgrp()) {
-        return;
-    }
-    restore_mode = saved_;
-    restore_fd = fd;
-    term_.emplace(SIGTERM, restore_and_reraise, SA_RESETHAND, std::initializer_list<int>{SIGTERM, SIGHUP});
-    hup_.emplace(SIGHUP, restore_and_reraise, SA_RESETHAND, std::initializer_list<int>{SIGTERM, SIGHUP});
-    const termios raw = raw_input(saved_);
-    if (tcsetattr(fd, TCSANOW, &raw) == 0) {
-        fd_ = fd;
-    } else {
-        release_signals();
-    }
+    install_handlers();
+    taken_ = true;
 }
 
 RawKeyboardMode::~RawKeyboardMode() {
-    if (fd_ >= 0) {
-        tcsetattr(fd_, TCSANOW, &saved_);
-        release_signals();
-    }
+    if (!taken_) return;
+    const HeldSignals held;
+    give_back();
+    remove_handlers();
+    raw_fd = -1;
 }
 
-void RawKeyboardMode::release_signals() {
-    term_.reset();
-    hup_.reset();
-    restore_fd = -1;
-}
+bool RawKeyboardMode::active() const { return taken_ && raw_now != 0 && in_foreground(raw_fd); }
 
 }  // namespace murke

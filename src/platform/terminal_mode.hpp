@@ -1,38 +1,33 @@
 // Raw keyboard input on a terminal for the life of a run, undone on every end.
 #pragma once
 
-#include <termios.h>
-
-#include <optional>
-
-#include "platform/scoped_signal.hpp"
-
 namespace murke {
 
-// When `fd` is a terminal that this process may control (it is not running in
-// the background of it), switches its input side to raw keys: no line editing,
-// no echo, Ctrl-C, Ctrl-S and Ctrl-Q as plain codes, reads that never wait.
-// Output processing stays as it was. The saved mode comes back at the end of
-// this object and on SIGTERM or SIGHUP, which then end the process as they
-// would have. One instance at a time.
+// When `input_fd` and `output_fd` are both terminals and this process is in
+// the foreground of the input one, switches its input side to raw keys: no
+// line editing, no echo, Ctrl-S and Ctrl-Q as plain codes, reads that never
+// wait. The signal keys stay signals, so that Ctrl-C reaches every program of
+// a pipeline and Ctrl-Z suspends; output processing stays as it was.
+//
+// The saved mode comes back at the end of this object; on a default-fatal
+// signal (SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGALRM, SIGUSR1, ...), which
+// then ends the process as it would have; and on Ctrl-Z (SIGTSTP) before the
+// process stops. When it is continued in the foreground (SIGCONT) it takes
+// raw input again. A restore is only made from the foreground, and never
+// stops the process with SIGTTOU. One instance at a time.
 class RawKeyboardMode {
 public:
-    explicit RawKeyboardMode(int fd);
+    RawKeyboardMode(int input_fd, int output_fd);
     ~RawKeyboardMode();
     RawKeyboardMode(const RawKeyboardMode&) = delete;
     RawKeyboardMode& operator=(const RawKeyboardMode&) = delete;
 
-    // Whether the terminal is in raw mode, so that keys can be read from it.
-    bool active() const { return fd_ >= 0; }
+    // Whether the terminal is in raw mode now, so that keys can be read from
+    // it without stopping the process (not while it runs in the background).
+    bool active() const;
 
 private:
-    // Puts back the previous handling of SIGTERM and SIGHUP.
-    void release_signals();
-
-    int fd_ = -1;
-    termios saved_{};
-    std::optional<ScopedSignal> term_;
-    std::optional<ScopedSignal> hup_;
+    bool taken_ = false;
 };
 
 }  // namespace murke

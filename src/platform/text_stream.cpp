@@ -10,9 +10,9 @@ namespace {
 constexpr std::uint8_t carriage_return = 0x0D;
 constexpr std::uint8_t line_feed = 0x0A;
 
-bool put_raw(TextStream& stream, std::uint8_t byte) {
+void put_raw(TextStream& stream, std::uint8_t byte) {
     stream.buffer[stream.used++] = byte;
-    return stream.used < stream.buffer.size() || text_flush(stream);
+    if (stream.used == stream.buffer.size()) text_flush(stream);
 }
 
 }  // namespace
@@ -27,11 +27,11 @@ bool text_put(TextStream& stream, std::uint8_t byte) {
     if (stream.file == nullptr) {
         return false;
     }
-    bool ok = true;
     if (byte == line_feed) {
-        ok = put_raw(stream, carriage_return);
+        put_raw(stream, carriage_return);
     }
-    return put_raw(stream, byte) && ok;
+    put_raw(stream, byte);
+    return !stream.failed;
 }
 
 bool text_write(TextStream& stream, std::string_view text) {
@@ -40,15 +40,14 @@ bool text_write(TextStream& stream, std::string_view text) {
     }
     // The listing comes in pieces of a few bytes: a plain loop is cheaper
     // than searching each piece for line feeds.
-    bool ok = true;
     for (const char c : text) {
         const auto byte = static_cast<std::uint8_t>(c);
         if (byte == line_feed) {
-            ok = put_raw(stream, carriage_return) && ok;
+            put_raw(stream, carriage_return);
         }
-        ok = put_raw(stream, byte) && ok;
+        put_raw(stream, byte);
     }
-    return ok;
+    return !stream.failed;
 }
 
 bool text_flush(TextStream& stream) {
@@ -57,7 +56,8 @@ bool text_flush(TextStream& stream) {
     }
     const std::span<const std::uint8_t> pending(stream.buffer.data(), stream.used);
     stream.used = 0;
-    return pending.empty() || stream.file->write(pending);
+    if (!pending.empty() && !stream.file->write(pending)) stream.failed = true;
+    return !stream.failed;
 }
 
 bool text_close(TextStream& stream) {
@@ -67,6 +67,7 @@ bool text_close(TextStream& stream) {
     const bool flushed = text_flush(stream);
     const bool closed = stream.file->close();
     stream.file.reset();
+    stream.failed = false;
     return flushed && closed;
 }
 

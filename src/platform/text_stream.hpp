@@ -27,10 +27,13 @@ struct TextStream {
     std::unique_ptr<OutputFile> file;
     std::array<std::uint8_t, buffer_size> buffer{};
     std::size_t used = 0;
+    // A write to the file failed since the stream was opened; it stays set
+    // so that a failure inside a buffered put is not lost.
+    bool failed = false;
 };
 
-// Each answers true when every write to the file made during the call
-// succeeded. A buffer that cannot be written is dropped; the stream goes on
+// Each answers false once any write to the file has failed since it was
+// opened. A buffer that cannot be written is dropped; the stream goes on
 // with an empty one. A closed stream takes nothing and answers false.
 bool text_write(TextStream& stream, std::string_view text);
 bool text_put(TextStream& stream, std::uint8_t byte);

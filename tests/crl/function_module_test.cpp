@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/messages.hpp"
+#include "support/shown.hpp"
 #include "support/run_helpers.hpp"
 
 namespace murke::test {
@@ -57,11 +58,13 @@ TEST(LoadModule, CodeSizeLimitFollowsTheCodeBuffer) {
         FakePlatform p;
         const RunResult r = run_functions(p, {{"F", {.code = Bytes(static_cast<std::size_t>(length), 0)}}},
                                           {"T", "OUT", "-g"});
-        EXPECT_EQ(r.status, 0) << length;
-        const bool refused = r.console.find(messages::function_too_large) != std::string::npos;
+        EXPECT_EQ(r.status, fits ? 0 : 1) << length;
+        const bool refused = r.console.find(shown(messages::function_too_large)) != std::string::npos;
         EXPECT_EQ(refused, !fits) << length;
-        // A refused function leaves the output file without its end mark.
-        EXPECT_EQ(p.files["OUT"].back() == '\x1A', fits) << length;
+        // A refused function ends the output file with its end mark like any other end.
+        EXPECT_EQ(p.files["OUT"].back(), '\x1A') << length;
+        EXPECT_EQ(p.files["OUT"].find('\x1A'), p.files["OUT"].size() - 1) << length;
+        EXPECT_EQ(p.open_files, 0) << length;
     }
 }
 
@@ -81,7 +84,7 @@ TEST(LoadModule, RelocationEntryLimit) {
         FakePlatform p;
         const RunResult r = run_functions(p, {{"F", c.module}});
         EXPECT_EQ(r.status, c.accepted ? 0 : 1);
-        EXPECT_EQ(r.console.find(messages::too_many_labels) == std::string::npos, c.accepted);
+        EXPECT_EQ(r.console.find(shown(messages::too_many_labels)) == std::string::npos, c.accepted);
     }
 }
 
@@ -104,10 +107,10 @@ TEST(LoadModule, SeekAndCloseErrors) {
     struct Case {
         int failing_seek;
         bool close_fails;
-        std::string_view message;
+        std::string message;
     };
     // Seek 0 is the module, seek 1 its code; start-up reads without seeking.
-    for (const Case& c : {Case{0, false, messages::seek_error_1}, Case{1, false, messages::seek_error_2}}) {
+    for (const Case& c : {Case{0, false, shown(messages::seek_error_1)}, Case{1, false, shown(messages::seek_error_2)}}) {
         FakePlatform p;
         p.failing_seek = c.failing_seek;
         const RunResult r = run_functions(p, {{"F", {.code = {0}}}});
@@ -154,18 +157,32 @@ TEST(LoadModule, DamagedNeededLists) {
         file.insert(file.end(), module.begin(), module.end());
         const RunResult r = run_file(p, file);
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(without_banner(r.console), "\tFUNCTION\tF\n" + messages::with_argument(message, "T.CRL"));
+        EXPECT_EQ(without_banner(r.console), "\tFUNCTION\tF\n" + shown(message, "T.CRL"));
     }
 }
 
-TEST(LoadModule, ModulePastTheEndOfTheFileReadsZeros) {
+TEST(LoadModule, ModuleCutOffByTheEndOfTheFileIsRefused) {
+    // No list, length 4, then: one byte of code; all the code and half the
+    // count; code and count but one of two entries; the module past the end.
+    const std::vector<Bytes> cut = {{0x00, 0x04, 0x00, 0x76},
+                                    {0x00, 0x01, 0x00, 0x76, 0x02},
+                                    {0x00, 0x01, 0x00, 0x76, 0x02, 0x00, 0x00, 0x00, 0x00},
+                                    {}};
+    for (const Bytes& module : cut) {
+        FakePlatform p;
+        Bytes file = directory_bytes({"F"}, {0x300});
+        file.resize(0x300, 0);
+        file.insert(file.end(), module.begin(), module.end());
+        const RunResult r = run_file(p, file);
+        EXPECT_EQ(r.status, 1) << module.size();
+        EXPECT_EQ(without_banner(r.console), "\tFUNCTION\tF\n" + shown(messages::file_cut_off, "T.CRL")) << module.size();
+    }
+    // Complete up to its last entry: decoded, whatever lies behind it.
     FakePlatform p;
     Bytes file = directory_bytes({"F"}, {0x300});
     file.resize(0x300, 0);
-    file.insert(file.end(), {0x00, 0x04, 0x00, 0x76});  // no list, length 4, one byte of code
-    const RunResult r = run_file(p, file);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(without_banner(r.console), "\tFUNCTION\tF\n\t;size 4\n\tHALT\n\tNOP\n\tNOP\n\tNOP\n\tENDFUNC\n");
+    file.insert(file.end(), {0x00, 0x01, 0x00, 0x76, 0x00, 0x00});
+    EXPECT_EQ(run_file(p, file).status, 0);
 }
 
 TEST(LoadModule, RelocationOutsideTheCodeTakesZeroForBytesNotRead) {

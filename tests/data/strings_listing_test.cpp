@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/corpus.hpp"
 #include "support/run_helpers.hpp"
 
 namespace murke::test {
@@ -140,30 +141,18 @@ StringLines check_string_lines(const std::string& listing) {
     return result;
 }
 
-std::vector<std::filesystem::path> corpus_files() {
-    const std::filesystem::path corpus = std::filesystem::path(MURKE_SOURCE_DIR) / ".." / "shared" / "corpus";
-    std::vector<std::filesystem::path> files;
-    for (const auto& dir : {corpus, corpus / "built160"}) {
-        if (!std::filesystem::is_directory(dir)) continue;
-        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-            if (entry.path().extension() == ".CRL") files.push_back(entry.path());
-        }
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 TEST(StringListing, CorpusStringsAreWellFormed) {
-    const std::vector<std::filesystem::path> files = corpus_files();
-    if (files.empty()) GTEST_SKIP() << "no CRL corpus beside the source tree";
+    const std::vector<std::string> files = corpus_files();
+    if (files.empty()) GTEST_SKIP() << corpus_skip_reason();
     for (const std::vector<std::string>& options : {std::vector<std::string>{}, std::vector<std::string>{"-K"}}) {
         std::size_t strings = 0;
-        for (const auto& path : files) {
+        for (const std::string& path : files) {
             std::ifstream in(path, std::ios::binary);
             const std::string file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-            const StringLines lines = check_string_lines(whole_listing(path.filename().string(), file, options));
+            const StringLines lines =
+                check_string_lines(whole_listing(std::filesystem::path(path).filename().string(), file, options));
             strings += lines.count;
-            for (const std::string& fault : lines.faults) ADD_FAILURE() << path.filename() << ": " << fault;
+            for (const std::string& fault : lines.faults) ADD_FAILURE() << path << ": " << fault;
         }
         EXPECT_GT(strings, 100u) << "string lines found, options: " << options.size();
     }

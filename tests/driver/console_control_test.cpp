@@ -3,6 +3,7 @@
 
 #include "driver/console_control.hpp"
 #include "driver/messages.hpp"
+#include "support/shown.hpp"
 #include "support/run_helpers.hpp"
 
 namespace murke::test {
@@ -32,7 +33,7 @@ TEST(ConsoleControl, CtrlCStopsTheConsoleListingBetweenInstructions) {
     const RunResult r = run_in_process(p, {"T"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(without_banner(r.console), "\tFUNCTION\tF\n\t;size 5\n" + nops(2) + stopped);
-    EXPECT_EQ(std::string(messages::ctrl_c), stopped);
+    EXPECT_EQ(std::string(shown(messages::ctrl_c)), stopped);
 }
 
 TEST(ConsoleControl, CtrlCToFileKeepsTheLinesAndWritesTheEndMark) {
@@ -62,8 +63,12 @@ TEST(ConsoleControl, PauseRules) {
     const std::vector<PauseCase> cases = {
         // Pause, any key, then Ctrl-S resumes; a later Ctrl-C stops.
         {{s, 'a', s, c}, 1},
-        // A held Ctrl-S (repeats) keeps the pause; a Ctrl-C in the pause is lost.
-        {{s, s, s, c, 'b', s, 0, c}, 2},
+        // A held Ctrl-S (repeats) keeps the pause; a Ctrl-C in the pause stops.
+        {{s, s, s, 'b', c, s, 0, c}, 0},
+        // Ctrl-Q resumes like Ctrl-S.
+        {{s, 'a', ctrl_q, 0, c}, 2},
+        // An interrupt signal during the pause stops.
+        {{s, 'a', FakePlatform::interrupt, s}, 0},
         // The key that resumes is not itself a stop.
         {{s, 0, s, 0, 0, c}, 3},
     };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/messages.hpp"
+#include "support/shown.hpp"
 #include "support/run_helpers.hpp"
 
 namespace murke::test {
@@ -18,6 +19,19 @@ TEST(Directory, ListingTabsAfterNamesOfEightAndFewerCharacters) {
     const RunResult r = run_on(file, {"t", "-l"}, p);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(without_banner(r.console), "\tT.CRL\n\nPRINTF\t\tABCDEFGH\tX\t\t\n\t3 FUNCTION\n");
+}
+
+TEST(Directory, NamesEndAtTheirFirstZeroByte) {
+    FakePlatform p;
+    const std::string function("A\0B", 3);
+    const std::string needed("PQ\0", 3);  // a 00 inside the list would end it
+    const Bytes file = build_crl({{function, {.needed = {needed}, .code = with_jump_table(1, {0xCD, 0x03, 0x00}),
+                                              .relocations = {7}}}});
+    const RunResult r = run_on(file, {"T"}, p);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(without_banner(r.console), "\tFUNCTION\tA\n\t;size 9\n\tEXTERNAL\tPQ\n\tCALL\tPQ\n\tENDFUNC\n");
+    FakePlatform q;
+    EXPECT_EQ(without_banner(run_on(file, {"T", "-L"}, q).console), "\tT.CRL\n\nA\t\t\n\t1 FUNCTION\n");
 }
 
 TEST(Directory, ListingOfAnEmptyDirectoryAndToAFile) {
@@ -53,7 +67,7 @@ TEST(Directory, SelectionOfAMissingName) {
     FakePlatform p;
     const RunResult r = run_on(build_crl({{"A"}}), {"T", "--printf"}, p);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(without_banner(r.console), messages::with_argument(messages::function_not_found, "PRINTF"));
+    EXPECT_EQ(without_banner(r.console), shown(messages::function_not_found, "PRINTF"));
 }
 
 TEST(Directory, MoreThanSixtyThreeEntriesAreAllDisassembled) {
@@ -70,7 +84,7 @@ TEST(Directory, MoreThanSixtyThreeEntriesAreAllDisassembled) {
 }
 
 TEST(Directory, DamagedDirectoriesAreRefused) {
-    const std::string refused = messages::with_argument(messages::directory_broken, "T.CRL");
+    const std::string refused = shown(messages::directory_broken, "T.CRL");
     // No terminator in the 768 bytes: names of 7 letters, each with its offset.
     Bytes endless;
     while (endless.size() < 768) {

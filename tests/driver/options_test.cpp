@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/messages.hpp"
+#include "support/shown.hpp"
 #include "driver/options.hpp"
 #include "support/run_helpers.hpp"
 
@@ -39,15 +40,15 @@ FakePlatform platform_with_file(const std::string& name = "T.CRL") {
 
 struct Refusal {
     std::vector<std::string> arguments;
-    std::string_view message;
+    std::string message;
 };
 
 TEST(ParseOptions, RefusesWithMessageAndStatusOne) {
     const std::vector<Refusal> cases = {
-        {{"-L", "T.CRL"}, messages::first_argument_not_file},
-        {{"T", "-k", "-n"}, messages::k_and_n},
-        {{"T", "-n", "-k"}, messages::k_and_n},
-        {{"T", "-N", "-K"}, messages::k_and_n},
+        {{"-L", "T.CRL"}, shown(messages::first_argument_not_file)},
+        {{"T", "-k", "-n"}, shown(messages::k_and_n)},
+        {{"T", "-n", "-k"}, shown(messages::k_and_n)},
+        {{"T", "-N", "-K"}, shown(messages::k_and_n)},
     };
     for (const Refusal& c : cases) {
         FakePlatform p = platform_with_file();
@@ -99,12 +100,12 @@ TEST(ParseOptions, ArgumentLongerThanItsFieldIsRefused) {
     const std::string long_name(252, 'a');  // 256 characters with ".CRL"
     RunResult r = run_in_process(p, {long_name});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.console, messages::with_argument(messages::argument_too_long,
+    EXPECT_EQ(r.console, shown(messages::argument_too_long,
                                                  std::string(249, 'a') + "AAA.CRL"));
     p.console.clear();
     r = run_in_process(p, {"T", std::string(256, 'o')});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.console.substr(0, 10), messages::argument_too_long.substr(0, 10));
+    EXPECT_EQ(r.console.substr(0, 10), shown(messages::argument_too_long).substr(0, 10));
     EXPECT_FALSE(p.files.count(std::string(256, 'o')));
 }
 

@@ -2,13 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "driver/messages.hpp"
+#include "support/shown.hpp"
 #include "support/run_helpers.hpp"
 
 namespace murke::test {
 namespace {
 
 const std::string banner_and_credit =
-    std::string(messages::banner) + "\t\t\t(C) 2026 MURKE-x developers\n\n";
+    std::string(shown(messages::banner)) + "\t\t\t(C) 2026 MURKE-x developers\n\n";
 
 FakePlatform platform_with_functions() {
     FakePlatform p;
@@ -30,7 +31,7 @@ TEST(OutputFile, HoldsTheListingInTextModeWithOneEndMark) {
     const RunResult r = run_in_process(p, {"T", "OUT.ASM"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(p.files["OUT.ASM"], listing_in_file);
-    EXPECT_EQ(r.console, banner_and_credit + messages::with_argument(messages::writing_to, "OUT.ASM") +
+    EXPECT_EQ(r.console, banner_and_credit + shown(messages::writing_to, "OUT.ASM") +
                              "\t[ONE]creating\b\b\bed \n\t[TWO]creating\b\b\bed \n\t[THREE]creating\b\b\bed \n");
     EXPECT_EQ(p.most_open_files, 1);
 }
@@ -38,7 +39,7 @@ TEST(OutputFile, HoldsTheListingInTextModeWithOneEndMark) {
 TEST(OutputFile, QuietRunShowsNoProgress) {
     FakePlatform p = platform_with_functions();
     const RunResult r = run_in_process(p, {"T", "OUT.ASM", "-g"});
-    EXPECT_EQ(r.console, banner_and_credit + messages::with_argument(messages::writing_to, "OUT.ASM"));
+    EXPECT_EQ(r.console, banner_and_credit + shown(messages::writing_to, "OUT.ASM"));
     EXPECT_EQ(p.files["OUT.ASM"], listing_in_file);
 }
 
@@ -65,17 +66,17 @@ TEST(OutputFile, CannotBeCreatedOrReopened) {
     p.output_opens_allowed = 0;
     RunResult r = run_in_process(p, {"T", "OUT.ASM"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.console, messages::with_argument(messages::output_not_created, "OUT.ASM"));
+    EXPECT_EQ(r.console, shown(messages::output_not_created, "OUT.ASM"));
 
     FakePlatform q = platform_with_functions();
     q.output_opens_allowed = 2;  // start-up and the first module
     r = run_in_process(q, {"T", "OUT.ASM"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.console.find(messages::with_argument(messages::output_not_reopened, "OUT.ASM")), std::string::npos);
+    EXPECT_NE(r.console.find(shown(messages::output_not_reopened, "OUT.ASM")), std::string::npos);
     EXPECT_EQ(q.files["OUT.ASM"], "\tFUNCTION\tONE\r\n\t;size 1\r\n\tNOP\r\n\tENDFUNC\r\n\r\n\tFUNCTION\tTWO\r\n");
 }
 
-TEST(OutputFile, FullDiskIsReportedAndEndsWithStatusZero) {
+TEST(OutputFile, FullDiskIsReportedAndEndsWithStatusOne) {
     // The disk fills while a module is loaded (the buffer is written out) and
     // while a long listing fills the buffer during an emit.
     for (const std::size_t room : {std::size_t{10}, std::size_t{600}}) {
@@ -84,8 +85,8 @@ TEST(OutputFile, FullDiskIsReportedAndEndsWithStatusZero) {
         p.files["T.CRL"] = std::string(file.begin(), file.end());
         p.disk_left = room;
         const RunResult r = run_in_process(p, {"T", "OUT.ASM", "-g"});
-        EXPECT_EQ(r.status, 0) << room;
-        EXPECT_NE(r.console.find(messages::disk_full), std::string::npos) << room;
+        EXPECT_EQ(r.status, 1) << room;
+        EXPECT_NE(r.console.find(shown(messages::disk_full)), std::string::npos) << room;
         EXPECT_EQ(p.files["OUT.ASM"].size(), room);
     }
 }
@@ -94,7 +95,7 @@ TEST(OutputFile, NotFoundFunctionClosesTheFileWithoutEndMark) {
     FakePlatform p = platform_with_functions();
     const RunResult r = run_in_process(p, {"T", "OUT.ASM", "--nosuch"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.console.find(messages::with_argument(messages::function_not_found, "NOSUCH")), std::string::npos);
+    EXPECT_NE(r.console.find(shown(messages::function_not_found, "NOSUCH")), std::string::npos);
     EXPECT_EQ(p.files["OUT.ASM"], "");
     EXPECT_EQ(p.open_files, 0);
 }
@@ -104,13 +105,39 @@ TEST(OutputFile, SelectedFunctionToFileEndsWithEndMarkAndNoProgress) {
     const RunResult r = run_in_process(p, {"T", "OUT.ASM", "--two"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(p.files["OUT.ASM"], "\tFUNCTION\tTWO\r\n\t;size 9\r\n\tEXTERNAL\tONE\r\n\tCALL\tONE\r\n\tENDFUNC\r\n\x1A");
-    EXPECT_EQ(r.console, banner_and_credit + messages::with_argument(messages::writing_to, "OUT.ASM"));
+    EXPECT_EQ(r.console, banner_and_credit + shown(messages::writing_to, "OUT.ASM"));
 }
 
 TEST(Console, NeverGetsTheEndMark) {
     FakePlatform p = platform_with_functions();
     const RunResult r = run_in_process(p, {"T"});
     EXPECT_EQ(r.console.find('\x1A'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace murke::test
+
+namespace murke::test {
+namespace {
+
+TEST(OutputFile, ClosedStandardOutputEndsTheConsoleListingAtItsFirstFailedWrite) {
+    FakePlatform p;
+    const Bytes file = build_crl({{"F", {.code = Bytes(400, 0x00)}}, {"G", {.code = {0x00}}}});
+    p.files["T.CRL"] = std::string(file.begin(), file.end());
+    p.console_left = 10;
+    const RunResult r = run_in_process(p, {"T"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(p.out, "\tFUNCTION\t");
+    EXPECT_EQ(without_banner(p.err), "") << "no message: the reader is gone";
+}
+
+TEST(OutputFile, NoRegularFileIsKeptOpenForTheWholeRun) {
+    FakePlatform p = platform_with_functions();
+    p.not_regular = {"OUT"};
+    const RunResult r = run_in_process(p, {"T", "OUT", "-g"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(p.most_open_files, 2) << "the input is opened beside the output";
+    EXPECT_EQ(p.files["OUT"].back(), '\x1A');
 }
 
 }  // namespace

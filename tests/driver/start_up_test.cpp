@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "driver/messages.hpp"
+#include "support/shown.hpp"
 #include "support/run_helpers.hpp"
 
 namespace murke::test {
@@ -21,11 +22,11 @@ TEST(StartUp, NoArgumentPrintsTheUsageTextAndEndsWithStatusZero) {
     const RunResult r = run_in_process(p, {});
     EXPECT_EQ(r.status, 0);
     const std::string expected =
-        std::string(messages::usage_1) + std::string(messages::usage_2) + std::string(messages::usage_3) +
-        std::string(messages::usage_4) + std::string(messages::usage_5) + std::string(messages::usage_6) +
-        std::string(messages::usage_7) + std::string(messages::usage_8) + std::string(messages::usage_9) +
-        std::string(messages::usage_10) + std::string(messages::usage_11) + std::string(messages::usage_12) +
-        std::string(messages::usage_13) + std::string(messages::credit);
+        std::string(shown(messages::usage_1)) + std::string(shown(messages::usage_2)) + std::string(shown(messages::usage_3)) +
+        std::string(shown(messages::usage_4)) + std::string(shown(messages::usage_5)) + std::string(shown(messages::usage_6)) +
+        std::string(shown(messages::usage_7)) + std::string(shown(messages::usage_8)) + std::string(shown(messages::usage_9)) +
+        std::string(shown(messages::usage_10)) + std::string(shown(messages::usage_11)) + std::string(shown(messages::usage_12)) +
+        std::string(shown(messages::usage_13)) + std::string(shown(messages::credit));
     EXPECT_EQ(r.console, expected);
     // Piece 6 has no line feed of its own; piece 7 brings it.
     EXPECT_NE(r.console.find("\x83\x74\x83\x40\x83\x43\x83\x8B\x96\xBC\n\t-Oxxx"), std::string::npos);
@@ -36,7 +37,7 @@ TEST(StartUp, BannerThenTheListingOnTheConsole) {
     FakePlatform p = platform_with_one_function();
     const RunResult r = run_in_process(p, {"T"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.console, std::string(messages::banner) + "\t\t\t(C) 2026 MURKE-x developers\n\n"
+    EXPECT_EQ(r.console, std::string(shown(messages::banner)) + "\t\t\t(C) 2026 MURKE-x developers\n\n"
                              "\tFUNCTION\tF\n\t;size 1\n\tNOP\n\tENDFUNC\n");
 }
 
@@ -44,7 +45,7 @@ TEST(StartUp, MissingInputIsReportedWithTheNormalisedName) {
     FakePlatform p;
     const RunResult r = run_in_process(p, {"clib"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.console, messages::with_argument(messages::input_not_opened, "cLIB.CRL"));
+    EXPECT_EQ(r.console, shown(messages::input_not_opened, "cLIB.CRL"));
 }
 
 TEST(StartUp, FailedCloseOfTheInputIsAnError) {
@@ -52,7 +53,7 @@ TEST(StartUp, FailedCloseOfTheInputIsAnError) {
     p.input_close_fails = true;
     const RunResult r = run_in_process(p, {"T"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.console, messages::close_error);
+    EXPECT_EQ(r.console, shown(messages::close_error));
 }
 
 // Bytes the fixed tables take, as the first run with unlimited memory asks.
@@ -70,8 +71,8 @@ TEST(ReserveTables, CodeBufferShrinksInStepsOfAThousand) {
         p.files["T.CRL"] = std::string(file.begin(), file.end());
         p.memory_left = fixed_table_bytes() + 9500;
         const RunResult r = run_in_process(p, {"T"});
-        EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.console.find(messages::function_too_large) == std::string::npos, fits) << length;
+        EXPECT_EQ(r.status, fits ? 0 : 1);
+        EXPECT_EQ(r.console.find(shown(messages::function_too_large)) == std::string::npos, fits) << length;
     }
 }
 
@@ -80,13 +81,13 @@ TEST(ReserveTables, OutOfMemoryMessages) {
     p.memory_left = 100;
     RunResult r = run_in_process(p, {"T"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.console, messages::tables_not_reserved);
+    EXPECT_EQ(r.console, shown(messages::tables_not_reserved));
 
     p.console.clear();
     p.memory_left = fixed_table_bytes() + 999;
     r = run_in_process(p, {"T"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.console, messages::no_code_buffer);
+    EXPECT_EQ(r.console, shown(messages::no_code_buffer));
 }
 
 }  // namespace

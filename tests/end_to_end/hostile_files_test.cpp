@@ -6,6 +6,7 @@
 #include <map>
 
 #include "driver/messages.hpp"
+#include "support/shown.hpp"
 #include "support/run_helpers.hpp"
 #include "support/sample_crl.hpp"
 
@@ -32,20 +33,20 @@ Bytes module_at(std::uint16_t offset, const Bytes& module) {
 std::vector<HostileCase> hostile_cases() {
     const std::string one_nop = "\tFUNCTION\tF\r\n\t;size 1\r\n\tNOP\r\n\tENDFUNC\r\n\x1A";
     return {
-        {"a module wholly past the end of the file reads as zeros: no list, code length 0",
-         directory_bytes({"F"}, {0x4000}), {"T"}, {}, 0, "\tFUNCTION\tF\n\t;size 0\n\tENDFUNC\n", {}},
+        {"a module wholly past the end of the file is refused as cut off",
+         directory_bytes({"F"}, {0x4000}), {"T"}, {}, 1, "\tFUNCTION\tF\n" + shown(messages::file_cut_off, "T.CRL"), {}},
         {"code length 0: no instruction", build_crl({{"F", {.code = {}}}}), {"T"}, {}, 0,
          "\tFUNCTION\tF\n\t;size 0\n\tENDFUNC\n", {}},
-        {"code length 65535 does not fit the code buffer: orderly end, no end mark",
-         module_at(0x205, {0x00, 0xFF, 0xFF, 0x00}), {"T", "OUT", "-g"}, {}, 0,
-         messages::with_argument(messages::writing_to, "OUT") + std::string(messages::function_too_large),
-         {{"OUT", "\tFUNCTION\tF\r\n"}}},
+        {"code length 65535 does not fit the code buffer: status 1, the file keeps its end mark",
+         module_at(0x205, {0x00, 0xFF, 0xFF, 0x00}), {"T", "OUT", "-g"}, {}, 1,
+         shown(messages::writing_to, "OUT") + shown(messages::function_too_large),
+         {{"OUT", "\tFUNCTION\tF\r\n\x1A"}}},
         {"-A on a listing without an end mark appends behind its last byte",
          build_crl({{"F", {.code = {0x00}}}}), {"T", "OUT", "-a", "-g"}, {{"OUT", "old\r\n"}}, 0,
-         messages::with_argument(messages::writing_to, "OUT"), {{"OUT", "old\r\n\r\n" + one_nop}}},
+         shown(messages::writing_to, "OUT"), {{"OUT", "old\r\n\r\n" + one_nop}}},
         {"-A on a listing with an end mark drops that one byte",
          build_crl({{"F", {.code = {0x00}}}}), {"T", "OUT", "-a", "-g"}, {{"OUT", "old\r\n\x1A\x1A"}}, 0,
-         messages::with_argument(messages::writing_to, "OUT"), {{"OUT", "old\r\n\x1A\r\n" + one_nop}}},
+         shown(messages::writing_to, "OUT"), {{"OUT", "old\r\n\x1A\r\n" + one_nop}}},
     };
 }
 
@@ -65,31 +66,35 @@ TEST_P(HostileFile, EndsAsDefined) {
 
 INSTANTIATE_TEST_SUITE_P(Table, HostileFile, ::testing::ValuesIn(hostile_cases()));
 
-// A file cut anywhere: inside the directory it is refused; behind its
-// terminator every missing byte reads as zero, so the run is that of the file
-// with zeros in place of what was cut off (a relocation count cut to zero in
-// a module with externals is refused as too many labels, status 1).
+// A file cut anywhere: inside the directory it is refused as damaged; behind
+// its terminator, every cut that takes bytes some module needs is refused as
+// cut off, and a cut that takes only what lies behind the last needed byte
+// changes nothing.
 TEST(HostileFile, CutAtEveryLength) {
     const Bytes whole = sample_crl();
     std::size_t terminator = 0;
     while (whole[terminator] != 0x80) terminator += (whole[terminator] & 0x80) ? 3 : 1;
-    const std::string refused = messages::with_argument(messages::directory_broken, "T.CRL");
-    for (std::size_t length = 0; length < whole.size(); ++length) {
+    const auto run_cut = [&](std::size_t length) {
         FakePlatform cut;
         cut.files["T.CRL"] = std::string(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
-        const RunResult r = run_in_process(cut, {"T"});
-        if (length <= terminator) {
-            EXPECT_EQ(r.status, 1) << length;
-            EXPECT_EQ(without_banner(r.console), refused) << length;
-            continue;
-        }
-        Bytes zeroed(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
-        zeroed.resize(whole.size(), 0);
-        FakePlatform padded;
-        padded.files["T.CRL"] = std::string(zeroed.begin(), zeroed.end());
-        const RunResult expected = run_in_process(padded, {"T"});
-        EXPECT_EQ(r.status, expected.status) << length;
-        EXPECT_EQ(r.console, expected.console) << length;
+        return run_in_process(cut, {"T"});
+    };
+    const RunResult complete = run_cut(whole.size());
+    ASSERT_EQ(complete.status, 0);
+    std::size_t needed_end = whole.size();
+    while (needed_end > terminator + 1 && run_cut(needed_end - 1).console == complete.console) --needed_end;
+    EXPECT_LT(needed_end, whole.size()) << "the sample ends inside its last record";
+    const std::string damaged = shown(messages::directory_broken, "T.CRL");
+    const std::string cut_off = shown(messages::file_cut_off, "T.CRL");
+    for (std::size_t length = 0; length < needed_end; ++length) {
+        const RunResult r = run_cut(length);
+        EXPECT_EQ(r.status, 1) << length;
+        const std::string& message = length <= terminator ? damaged : cut_off;
+        ASSERT_GE(r.console.size(), message.size()) << length;
+        EXPECT_EQ(r.console.substr(r.console.size() - message.size()), message) << length;
+    }
+    for (std::size_t length = needed_end; length < whole.size(); ++length) {
+        EXPECT_EQ(run_cut(length).status, 0) << length;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "driver/messages.hpp"
+#include "support/shown.hpp"
 #include "support/corpus.hpp"
 #include "support/run_helpers.hpp"
 #include "support/sample_crl.hpp"
@@ -13,14 +14,16 @@
 namespace murke::test {
 namespace {
 
-const std::string banner = std::string(messages::banner) + "\t\t\t(C) 2026 MURKE-x developers\n\n";
+const std::string banner = std::string(shown(messages::banner)) + "\t\t\t(C) 2026 MURKE-x developers\n\n";
 
 TEST(Program, UsageWithoutArguments) {
     TempDir dir;
     const ProcessResult r = run_binary({}, dir.path());
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out.substr(0, 13), "USAGE: MURKE ");
-    EXPECT_EQ(r.out.substr(r.out.size() - 32), "\n\t\t\t(C) 2026 MURKE-x developers\n");
+    EXPECT_EQ(r.out, "");
+    ASSERT_GE(r.err.size(), 32u);
+    EXPECT_EQ(r.err.substr(0, 13), "USAGE: MURKE ");
+    EXPECT_EQ(r.err.substr(r.err.size() - 32), "\n\t\t\t(C) 2026 MURKE-x developers\n");
 }
 
 TEST(Program, ShippedSampleIsWhatTheBuilderMakes) {
@@ -34,7 +37,8 @@ TEST(Program, ListingToAFileInTextModeWithProgressOnTheConsole) {
     write_file(dir.file("hello.crl"), sample_crl());
     const ProcessResult r = run_binary({"HELLO", "out.asm"}, dir.path());
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, banner + messages::with_argument(messages::writing_to, "out.asm") +
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, banner + shown(messages::writing_to, "out.asm") +
                          "\t[MAIN]creating\b\b\bed \n\t[GREET]creating\b\b\bed \n");
     const std::string file = read_file(dir.file("out.asm"));
     EXPECT_EQ(file.substr(0, 16), "\tFUNCTION\tMAIN\r\n");
@@ -54,7 +58,8 @@ TEST(Program, ConsoleListingEqualsTheFileWithoutCarriageReturns) {
     for (const char c : file.substr(0, file.size() - 1)) {
         if (c != '\r') lines += c;
     }
-    EXPECT_EQ(console.out, banner + lines);
+    EXPECT_EQ(console.out, lines);
+    EXPECT_EQ(console.err, banner);
 }
 
 TEST(Program, StatusOneForErrors) {
@@ -66,13 +71,13 @@ TEST(Program, StatusOneForErrors) {
     EXPECT_EQ(run_binary({"HELLO", "no/such/dir/out"}, dir.path()).status, 1);
 }
 
-TEST(Program, FullDiskIsReportedWithStatusZero) {
+TEST(Program, FullDiskIsReportedWithStatusOne) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     TempDir dir;
     write_file(dir.file("HELLO.CRL"), sample_crl());
     const ProcessResult r = run_binary({"HELLO", "/dev/full"}, dir.path());
-    EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find(messages::disk_full), std::string::npos);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(shown(messages::disk_full)), std::string::npos);
 }
 
 TEST(Program, AppendAddsToAnEarlierListing) {
@@ -87,7 +92,7 @@ TEST(Program, AppendAddsToAnEarlierListing) {
 
 TEST(Program, EveryCorpusFileDisassemblesAndEveryFunctionEnds) {
     const auto files = corpus_files();
-    if (files.empty()) GTEST_SKIP() << "no corpus beside the project";
+    if (files.empty()) GTEST_SKIP() << corpus_skip_reason();
     TempDir dir;
     for (const std::string& path : files) {
         const ProcessResult r = run_binary({path}, dir.path());

@@ -1,39 +1,109 @@
-// The built program with its keyboard on a pseudo-terminal: keys typed
-// before the run, and the terminal's mode after every kind of end.
+// The built program on a terminal, as an interactive shell runs it: the
+// pseudo-terminal is the controlling terminal of a session whose leader
+// starts murke in a process group of its own in the foreground, then plays a
+// scene against it (keys typed, job control), while this process shows the
+// screen.
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "driver/messages.hpp"
 #include "platform/pseudo_terminal.hpp"
-#include "support/temp_dir.hpp"
 #include "support/crl_builder.hpp"
+#include "support/shown.hpp"
+#include "support/temp_dir.hpp"
 
 namespace murke::test {
 namespace {
 
-struct Child {
-    pid_t pid;
-    int out;  // the read end of the child's standard output
+// What the session leader knows while a scene plays.
+struct Stage {
+    const PseudoTerminal& pty;
+    termios normal;  // the terminal's mode before murke started
+    pid_t murke;
+    int go;          // a byte written here lets the screen take murke's output
 };
 
-// Starts murke in `dir` with standard input on the terminal and standard
-// output into a pipe that the caller reads (or leaves full to hold the run).
-Child start_on_terminal(const PseudoTerminal& pty, const std::vector<std::string>& arguments, const TempDir& dir) {
-    int out[2];
-    EXPECT_EQ(pipe(out), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        alarm(20);
+// A scene answers 0 when everything went as expected, else a code that says what did not.
+using Scene = std::function<int(const Stage&)>;
+
+struct Session {
+    int leader_status;
+    std::string screen;  // without carriage returns
+};
+
+bool raw(const Stage& s) { return (mode_of(s.pty.slave).c_lflag & ICANON) == 0; }
+
+bool same_mode(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag;
+}
+
+// Polls `condition` for up to five seconds.
+bool within_five_seconds(const std::function<bool()>& condition) {
+    for (int i = 0; i < 500; ++i) {
+        if (condition()) return true;
+        usleep(10 * 1000);
+    }
+    return false;
+}
+
+void let_output_flow(const Stage& s) { (void)!write(s.go, "g", 1); }
+
+// murke's end as a shell sees it: exit status, 128 + signal, or 200 when it stopped.
+int wait_for_end(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, WUNTRACED) != pid) return 201;
+    if (WIFSTOPPED(status)) {
+        kill(pid, SIGKILL);
+        return 200;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool stopped(pid_t pid) {
+    int status = 0;
+    return waitpid(pid, &status, WUNTRACED) == pid && WIFSTOPPED(status);
+}
+
+// A file whose listing fills any terminal buffer: 60 functions of 2000 NOPs.
+void write_long_file(const TempDir& dir) {
+    std::vector<FunctionSpec> functions;
+    for (int i = 0; i < 60; ++i) functions.push_back({"F" + std::to_string(i), {.code = Bytes(2000, 0x00)}});
+    write_file(dir.file("LONG.CRL"), build_crl(functions));
+}
+
+// In the leader: a new session on the terminal, murke in the foreground with
+// standard input and error on the terminal and standard output there too, or
+// into a pipe read by a process that never reads (as `murke X | sleep 60`).
+[[noreturn]] void lead(const PseudoTerminal& pty, const TempDir& dir, const std::vector<std::string>& arguments,
+                       bool into_pipe, int go, const Scene& scene) {
+    alarm(20);
+    signal(SIGTTOU, SIG_IGN);
+    if (setsid() < 0 || ioctl(pty.slave, TIOCSCTTY, 0) != 0) _exit(100);
+    const termios normal = mode_of(pty.slave);
+    int pipe_fds[2] = {-1, -1};
+    if (into_pipe && pipe(pipe_fds) != 0) _exit(101);
+    const pid_t murke = fork();
+    if (murke == 0) {
+        setpgid(0, 0);
+        tcsetpgrp(pty.slave, getpid());
+        signal(SIGTTOU, SIG_DFL);
         dup2(pty.slave, 0);
-        dup2(out[1], 1);
-        close(out[0]);
-        close(out[1]);
+        dup2(into_pipe ? pipe_fds[1] : pty.slave, 1);
+        dup2(pty.slave, 2);
+        if (into_pipe) {
+            close(pipe_fds[0]);
+            close(pipe_fds[1]);
+        }
         if (chdir(dir.path().c_str()) != 0) _exit(126);
+        setenv("LC_ALL", "C", 1);
         std::vector<std::string> copies = arguments;
         std::string program = MURKE_BINARY;
         std::vector<char*> argv = {program.data()};
@@ -42,75 +112,170 @@ Child start_on_terminal(const PseudoTerminal& pty, const std::vector<std::string
         execv(program.c_str(), argv.data());
         _exit(127);
     }
-    close(out[1]);
-    return {pid, out[0]};
+    setpgid(murke, murke);
+    if (into_pipe) {
+        const pid_t reader = fork();
+        if (reader == 0) {
+            setpgid(0, murke);
+            signal(SIGTTOU, SIG_DFL);
+            close(pipe_fds[1]);
+            pause();
+            _exit(0);
+        }
+        setpgid(reader, murke);
+        close(pipe_fds[0]);
+        close(pipe_fds[1]);
+    }
+    _exit(scene(Stage{pty, normal, murke, go}));
 }
 
-std::string drain(int fd) {
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
-    close(fd);
-    return text;
-}
-
-int wait_for(pid_t pid) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-// A file long enough that its listing fills a pipe: 40 functions of 400 NOPs.
-void write_long_file(const TempDir& dir) {
-    std::vector<FunctionSpec> functions;
-    for (int i = 0; i < 40; ++i) functions.push_back({"F" + std::to_string(i), {.code = Bytes(400, 0x00)}});
-    write_file(dir.file("LONG.CRL"), build_crl(functions));
-}
-
-TEST(TerminalRun, CtrlCTypedBeforeTheRunStopsItInOrder) {
+Session run_in_session(const std::vector<std::string>& arguments, bool into_pipe, const Scene& scene) {
     TempDir dir;
     write_long_file(dir);
     PseudoTerminal pty;
-    termios raw = mode_of(pty.slave);
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | ECHO);
-    raw.c_iflag &= ~static_cast<tcflag_t>(IXON);
-    ASSERT_EQ(tcsetattr(pty.slave, TCSANOW, &raw), 0);
-    pty.type("x\x03");
-    const Child child = start_on_terminal(pty, {"LONG"}, dir);
-    const std::string out = drain(child.out);
-    EXPECT_EQ(wait_for(child.pid), 0);
-    const std::string stop(messages::ctrl_c);
-    ASSERT_GE(out.size(), stop.size());
-    EXPECT_EQ(out.substr(out.size() - stop.size()), stop);
-    EXPECT_EQ(out.find("\tENDFUNC\n"), std::string::npos);
-    expect_same_mode(raw, mode_of(pty.slave));
+    int go[2];
+    EXPECT_EQ(pipe(go), 0);
+    const pid_t leader = fork();
+    if (leader == 0) lead(pty, dir, arguments, into_pipe, go[1], scene);
+    close(go[1]);
+    Session session{-1, {}};
+    bool flowing = false;
+    for (int status = 0;;) {
+        pollfd ready[2] = {{go[0], POLLIN, 0}, {pty.master, static_cast<short>(flowing ? POLLIN : 0), 0}};
+        poll(ready, 2, 20);
+        if (ready[0].revents & POLLIN) {
+            char byte = 0;
+            flowing = read(go[0], &byte, 1) == 1 || flowing;
+        }
+        if (ready[1].revents & POLLIN) {
+            char chunk[4096];
+            const ssize_t n = read(pty.master, chunk, sizeof chunk);
+            for (ssize_t i = 0; i < n; ++i) {
+                if (chunk[i] != '\r') session.screen += chunk[i];
+            }
+        }
+        if (waitpid(leader, &status, WNOHANG) == leader) {
+            session.leader_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            break;
+        }
+    }
+    // What murke wrote before its end is still on its way.
+    while (readable_within(pty.master, 100)) {
+        char chunk[4096];
+        const ssize_t n = read(pty.master, chunk, sizeof chunk);
+        if (n <= 0) break;
+        for (ssize_t i = 0; i < n; ++i) {
+            if (chunk[i] != '\r') session.screen += chunk[i];
+        }
+    }
+    close(go[0]);
+    return session;
+}
+
+bool ends_with(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+const std::string stop_message = [] {
+    std::string text = shown(messages::ctrl_c);
+    std::erase(text, '\r');
+    return text;
+}();
+
+TEST(TerminalRun, CtrlCStopsAConsoleListingInOrder) {
+    const Session s = run_in_session({"LONG"}, false, [](const Stage& stage) {
+        if (!within_five_seconds([&] { return raw(stage); })) return 1;
+        if (mode_of(stage.pty.slave).c_lflag & ECHO) return 2;
+        stage.pty.type("\x03");
+        let_output_flow(stage);
+        if (wait_for_end(stage.murke) != 0) return 3;
+        return same_mode(stage.normal, mode_of(stage.pty.slave)) ? 0 : 4;
+    });
+    EXPECT_EQ(s.leader_status, 0) << "1: never raw, 2: echo on, 3: status, 4: mode not restored";
+    EXPECT_TRUE(ends_with(s.screen, stop_message)) << s.screen.substr(s.screen.size() > 200 ? s.screen.size() - 200 : 0);
+    EXPECT_EQ(s.screen.find("\tENDFUNC\n\n\tFUNCTION\tF59\n"), std::string::npos);
+}
+
+TEST(TerminalRun, CtrlCEndsAPause) {
+    const Session s = run_in_session({"LONG"}, false, [](const Stage& stage) {
+        if (!within_five_seconds([&] { return raw(stage); })) return 1;
+        stage.pty.type("\x13");
+        let_output_flow(stage);
+        usleep(300 * 1000);
+        int status = 0;
+        if (waitpid(stage.murke, &status, WNOHANG) != 0) return 2;
+        stage.pty.type("\x03");
+        if (wait_for_end(stage.murke) != 0) return 3;
+        return same_mode(stage.normal, mode_of(stage.pty.slave)) ? 0 : 4;
+    });
+    EXPECT_EQ(s.leader_status, 0) << "1: never raw, 2: not paused, 3: status, 4: mode not restored";
+    EXPECT_TRUE(ends_with(s.screen, stop_message));
+}
+
+TEST(TerminalRun, CtrlCReachesEveryProgramOfAPipeline) {
+    const Session s = run_in_session({"LONG"}, true, [](const Stage& stage) {
+        usleep(200 * 1000);  // murke fills the pipe and waits
+        if (raw(stage)) return 1;
+        stage.pty.type("\x03");
+        let_output_flow(stage);
+        if (wait_for_end(stage.murke) != 0) return 2;
+        return same_mode(stage.normal, mode_of(stage.pty.slave)) ? 0 : 3;
+    });
+    EXPECT_EQ(s.leader_status, 0) << "1: raw though writing into a pipe, 2: status, 3: mode changed";
+    EXPECT_TRUE(ends_with(s.screen, stop_message)) << s.screen.substr(s.screen.size() > 200 ? s.screen.size() - 200 : 0);
+}
+
+TEST(TerminalRun, SuspendedAndContinuedInTheBackgroundItEndsWithoutStopping) {
+    const Session s = run_in_session({"LONG"}, false, [](const Stage& stage) {
+        if (!within_five_seconds([&] { return raw(stage); })) return 1;
+        kill(stage.murke, SIGTSTP);
+        if (!stopped(stage.murke)) return 2;
+        if (!same_mode(stage.normal, mode_of(stage.pty.slave))) return 3;
+        tcsetpgrp(stage.pty.slave, getpgrp());  // bg
+        kill(stage.murke, SIGCONT);
+        let_output_flow(stage);
+        const int end = wait_for_end(stage.murke);
+        if (end != 0) return end == 200 ? 4 : 5;
+        return same_mode(stage.normal, mode_of(stage.pty.slave)) ? 0 : 6;
+    });
+    EXPECT_EQ(s.leader_status, 0)
+        << "1: never raw, 2: not stopped, 3: stopped raw, 4: stopped again, 5: status, 6: mode at the end";
+}
+
+TEST(TerminalRun, CtrlZSuspendsAndTheForegroundTakesRawInputAgain) {
+    const Session s = run_in_session({"LONG"}, false, [](const Stage& stage) {
+        if (!within_five_seconds([&] { return raw(stage); })) return 1;
+        stage.pty.type("\x1a");
+        if (!stopped(stage.murke)) return 2;
+        if (!same_mode(stage.normal, mode_of(stage.pty.slave))) return 3;
+        tcsetpgrp(stage.pty.slave, stage.murke);  // fg
+        kill(stage.murke, SIGCONT);
+        if (!within_five_seconds([&] { return raw(stage); })) return 4;
+        stage.pty.type("\x03");
+        let_output_flow(stage);
+        if (wait_for_end(stage.murke) != 0) return 5;
+        return same_mode(stage.normal, mode_of(stage.pty.slave)) ? 0 : 6;
+    });
+    EXPECT_EQ(s.leader_status, 0)
+        << "1: never raw, 2: not stopped, 3: stopped raw, 4: not raw again, 5: status, 6: mode at the end";
+    EXPECT_TRUE(ends_with(s.screen, stop_message)) << s.screen.substr(s.screen.size() > 200 ? s.screen.size() - 200 : 0);
 }
 
 TEST(TerminalRun, NormalModeIsKeptAfterEveryEnd) {
-    TempDir dir;
-    write_long_file(dir);
-    PseudoTerminal pty;
-    const termios normal = mode_of(pty.slave);
-
-    Child child = start_on_terminal(pty, {"LONG"}, dir);
-    (void)drain(child.out);
-    EXPECT_EQ(wait_for(child.pid), 0);
-    expect_same_mode(normal, mode_of(pty.slave));
-
-    child = start_on_terminal(pty, {"MISSING"}, dir);
-    (void)drain(child.out);
-    EXPECT_EQ(wait_for(child.pid), 1);
-    expect_same_mode(normal, mode_of(pty.slave));
-
-    // The run blocks on its full output pipe until it is terminated.
-    child = start_on_terminal(pty, {"LONG"}, dir);
-    char first = 0;
-    ASSERT_EQ(read(child.out, &first, 1), 1);
-    usleep(100 * 1000);
-    kill(child.pid, SIGTERM);
-    EXPECT_EQ(wait_for(child.pid), 128 + SIGTERM);
-    close(child.out);
-    expect_same_mode(normal, mode_of(pty.slave));
+    const auto ends_with_status = [](int expected, bool terminate) {
+        return [=](const Stage& stage) {
+            if (terminate) {
+                if (!within_five_seconds([&] { return raw(stage); })) return 1;
+                kill(stage.murke, SIGTERM);
+            }
+            let_output_flow(stage);
+            if (wait_for_end(stage.murke) != expected) return 2;
+            return same_mode(stage.normal, mode_of(stage.pty.slave)) ? 0 : 3;
+        };
+    };
+    EXPECT_EQ(run_in_session({"LONG"}, false, ends_with_status(0, false)).leader_status, 0) << "the last function";
+    EXPECT_EQ(run_in_session({"MISSING"}, false, ends_with_status(1, false)).leader_status, 0) << "an error";
+    EXPECT_EQ(run_in_session({"LONG"}, false, ends_with_status(128 + SIGTERM, true)).leader_status, 0) << "SIGTERM";
 }
 
 }  // namespace

@@ -27,33 +27,35 @@ TEST(Console, TextIsBufferedAndArrivesInCallOrder) {
     int pipe_fds[2];
     ASSERT_EQ(pipe(pipe_fds), 0);
     {
-        PosixPlatform platform(-1, pipe_fds[1]);
+        PosixPlatform platform(-1, pipe_fds[1], pipe_fds[1]);
         platform.console_write("ab");
         platform.console_write("c");
         EXPECT_FALSE(test::readable_within(pipe_fds[0], 0)) << "held until a flush";
-        platform.console_flush();
+        (void)platform.console_flush();
         char got[3] = {};
         ASSERT_EQ(read(pipe_fds[0], got, 3), 3);
         EXPECT_EQ(std::string(got, 3), "abc");
         platform.console_write(std::string(3000, 'x'));
+        platform.message_write("m");
         platform.console_write(std::string(5000, 'y'));
         platform.console_write("z");
+        platform.message_write("n");
     }
     close(pipe_fds[1]);
-    EXPECT_EQ(read_to_end(pipe_fds[0]), std::string(3000, 'x') + std::string(5000, 'y') + "z")
-        << "the end of the platform writes out the rest";
+    EXPECT_EQ(read_to_end(pipe_fds[0]), std::string(3000, 'x') + "m" + std::string(5000, 'y') + "zn")
+        << "each stream is written out before the other takes text, and the rest at the end";
     close(pipe_fds[0]);
 }
 
-TEST(Console, ClosedPipeOnStandardOutputEndsNothing) {
+TEST(Console, ClosedPipeOnStandardOutputFailsEveryWriteFromThenOn) {
     int pipe_fds[2];
     ASSERT_EQ(pipe(pipe_fds), 0);
     close(pipe_fds[0]);
     {
-        PosixPlatform platform(-1, pipe_fds[1]);
-        platform.console_write("listing\n");
-        platform.console_flush();
-        platform.console_write(std::string(10000, 'x'));
+        PosixPlatform platform(-1, pipe_fds[1], pipe_fds[1]);
+        EXPECT_TRUE(platform.console_write("listing\n")) << "buffered, not yet written";
+        EXPECT_FALSE(platform.console_flush());
+        EXPECT_FALSE(platform.console_write("x")) << "the process is still alive and told";
     }
     close(pipe_fds[1]);
     struct sigaction after{};

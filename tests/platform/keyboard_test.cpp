@@ -34,17 +34,16 @@ protected:
     int null_out_ = -1;
 };
 
-TEST_F(KeyboardTest, CtrlSAndCtrlCArriveAsPlainKeysWithoutWaiting) {
+TEST_F(KeyboardTest, CtrlSAndCtrlQArriveAsPlainKeysWithoutWaiting) {
     PseudoTerminal pty;
-    PosixPlatform platform(pty.slave, null_out_);
-    pty.type("\x13\x03");
+    PosixPlatform platform(pty.slave, pty.slave, null_out_);
+    pty.type("\x13\x11");
     ASSERT_TRUE(test::readable_within(pty.slave, 2000));
     EXPECT_EQ(platform.poll_keyboard(), 19);
-    EXPECT_EQ(platform.poll_keyboard(), 3);
+    EXPECT_EQ(platform.poll_keyboard(), 17);
     const Clock::time_point start = Clock::now();
     EXPECT_EQ(platform.poll_keyboard(), 0);
     EXPECT_LT(Clock::now() - start, milliseconds(50));
-    EXPECT_FALSE(platform.interrupt_requested()) << "Ctrl-C is no signal while the run goes on";
 }
 
 TEST_F(KeyboardTest, InputSideIsRawWhileRunningAndRestoredAtTheEnd) {
@@ -53,9 +52,10 @@ TEST_F(KeyboardTest, InputSideIsRawWhileRunningAndRestoredAtTheEnd) {
     ASSERT_TRUE((before.c_lflag & ICANON) && (before.c_lflag & ECHO) && (before.c_lflag & ISIG));
     ASSERT_TRUE(before.c_iflag & IXON);
     {
-        PosixPlatform platform(pty.slave, null_out_);
+        PosixPlatform platform(pty.slave, pty.slave, null_out_);
         const termios running = test::mode_of(pty.slave);
-        EXPECT_EQ(running.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0U);
+        EXPECT_EQ(running.c_lflag & (ICANON | ECHO), 0U);
+        EXPECT_EQ(running.c_lflag & (ISIG | IEXTEN), before.c_lflag & (ISIG | IEXTEN)) << "signal keys stay signals";
         EXPECT_EQ(running.c_iflag & (IXON | IXOFF), 0U);
         EXPECT_EQ(running.c_cc[VMIN], 0);
         EXPECT_EQ(running.c_cc[VTIME], 0);
@@ -65,9 +65,18 @@ TEST_F(KeyboardTest, InputSideIsRawWhileRunningAndRestoredAtTheEnd) {
     test::expect_same_mode(before, test::mode_of(pty.slave));
 }
 
+TEST_F(KeyboardTest, OnlyATerminalOnBothSidesIsTakenIntoRawInput) {
+    PseudoTerminal pty;
+    const termios before = test::mode_of(pty.slave);
+    PosixPlatform platform(pty.slave, null_out_, null_out_);
+    test::expect_same_mode(before, test::mode_of(pty.slave));
+    pty.type("\x13");
+    EXPECT_EQ(platform.poll_keyboard(), 0) << "a listing into a pipe or a pager reads no key";
+}
+
 TEST_F(KeyboardTest, WaitForKeyBlocksUntilAKeyArrives) {
     PseudoTerminal pty;
-    PosixPlatform platform(pty.slave, null_out_);
+    PosixPlatform platform(pty.slave, pty.slave, null_out_);
     const Clock::time_point start = Clock::now();
     std::thread typist([&pty] {
         std::this_thread::sleep_for(milliseconds(100));
@@ -83,7 +92,7 @@ TEST_F(KeyboardTest, WaitForKeyBlocksUntilAKeyArrives) {
 
 TEST_F(KeyboardTest, HungUpTerminalGivesNoKeysAndNoWait) {
     PseudoTerminal pty;
-    PosixPlatform platform(pty.slave, null_out_);
+    PosixPlatform platform(pty.slave, pty.slave, null_out_);
     pty.close_master();
     EXPECT_EQ(platform.poll_keyboard(), 0);
     EXPECT_FALSE(platform.wait_for_key());
@@ -113,7 +122,7 @@ TEST_F(KeyboardTest, InterruptSignalIsReportedOnceAndStopsAWait) {
     PseudoTerminal pty;
     int null_in = open("/dev/null", O_RDONLY);
     for (const int input : {pty.slave, null_in}) {
-        PosixPlatform platform(input, null_out_);
+        PosixPlatform platform(input, input, null_out_);
         EXPECT_FALSE(platform.interrupt_requested());
         raise(SIGINT);
         EXPECT_FALSE(platform.wait_for_key()) << "no wait while an interrupt is pending";

@@ -1,6 +1,8 @@
 // Input and output files on POSIX: case-insensitive names, seek and read, "w" and "a+".
 #include "platform/posix_files.hpp"
 
+#include "platform/case_insensitive_open.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -32,19 +34,23 @@ std::string read_all(InputFile& file) {
     return all;
 }
 
-TEST(PosixFiles, InputNameMatchesWithoutRegardToCase) {
+TEST(PosixFiles, InputNameIsFoundWithoutRegardToCase) {
     struct Case {
         std::vector<std::string> present;
-        std::string asked;
-        std::string opened;  // empty: nullptr expected
+        std::string name;   // normalised
+        std::string typed;  // as the user typed it
+        std::string found;  // empty: none
+        bool several;
     };
     const Case cases[] = {
-        {{"clib.crl"}, "cLIB.CRL", "clib.crl"},
-        {{"CLIB.CRL", "clib.CRL"}, "clib.CRL", "clib.CRL"},
-        {{"clib.crl", "CLIB.CRL"}, "Clib.crl", ""},
-        {{"other.crl"}, "clib.crl", ""},
-        {{"sub/Lib.Crl"}, "sub/LIB.CRL", "sub/Lib.Crl"},
-        {{"Sub/lib.crl"}, "sub/lib.crl", ""},
+        {{"clib.crl"}, "cLIB.CRL", "clib", "clib.crl", false},
+        {{"CLIB.CRL", "clib.CRL"}, "clib.CRL", "clib", "clib.CRL", false},
+        {{"clib.crl", "CLIB.CRL"}, "Clib.CRL", "Clib", "", true},
+        {{"dup.crl", "DUP.CRL"}, "dup.CRL", "dup.crl", "dup.crl", false},
+        {{"dup.crl", "dup.CRL"}, "dup.CRL", "dup.crl", "dup.crl", false},
+        {{"other.crl"}, "clib.CRL", "clib", "", false},
+        {{"sub/Lib.Crl"}, "sub/LIB.CRL", "sub/LIB", "sub/Lib.Crl", false},
+        {{"Sub/lib.crl"}, "sub/lib.CRL", "sub/lib.crl", "", false},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -53,13 +59,16 @@ TEST(PosixFiles, InputNameMatchesWithoutRegardToCase) {
         for (const std::string& name : c.present) {
             test::write_file(dir.file(name), name);
         }
-        const std::unique_ptr<InputFile> file = open_posix_input(dir.file(c.asked));
-        if (c.opened.empty()) {
-            EXPECT_EQ(file, nullptr) << c.asked;
-        } else {
-            ASSERT_NE(file, nullptr) << c.asked;
-            EXPECT_EQ(read_all(*file), c.opened) << c.asked;
+        const InputLookup lookup = find_ignoring_case(dir.file(c.name), dir.file(c.typed));
+        EXPECT_EQ(lookup.several, c.several) << c.typed;
+        if (c.found.empty()) {
+            EXPECT_EQ(lookup.path, "") << c.typed;
+            continue;
         }
+        ASSERT_EQ(lookup.path, dir.file(c.found)) << c.typed;
+        const std::unique_ptr<InputFile> file = open_posix_input(lookup.path);
+        ASSERT_NE(file, nullptr) << c.typed;
+        EXPECT_EQ(read_all(*file), c.found) << c.typed;
     }
 }
 
@@ -68,10 +77,9 @@ TEST(PosixFiles, NameWithoutFolderIsLookedUpInTheWorkingDirectory) {
     test::write_file(dir.file("clib.crl"), "content");
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
-    const std::unique_ptr<InputFile> file = open_posix_input("CLIB.crl");
+    const InputLookup lookup = find_ignoring_case("CLIB.crl", "CLIB.crl");
     std::filesystem::current_path(previous);
-    ASSERT_NE(file, nullptr);
-    EXPECT_EQ(read_all(*file), "content");
+    EXPECT_EQ(lookup.path, "clib.crl");
 }
 
 TEST(PosixFiles, DirectoryIsNoInputFile) {

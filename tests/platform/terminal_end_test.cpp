@@ -21,7 +21,7 @@ using test::PseudoTerminal;
 [[noreturn]] void run_until_signalled(int keyboard, int ready_fd) {
     alarm(5);
     const int null_out = open("/dev/null", O_WRONLY);
-    PosixPlatform platform(keyboard, null_out);
+    PosixPlatform platform(keyboard, keyboard, null_out);
     if (write(ready_fd, "r", 1) != 1) {
         _exit(10);
     }
@@ -31,7 +31,7 @@ using test::PseudoTerminal;
 }
 
 TEST(TerminalEnd, FatalSignalRestoresTheTerminalAndStillEndsTheProcess) {
-    for (const int signal : {SIGTERM, SIGHUP}) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGALRM, SIGUSR1, SIGUSR2}) {
         PseudoTerminal pty;
         const termios before = test::mode_of(pty.slave);
         int ready[2];
@@ -69,7 +69,7 @@ TEST(TerminalEnd, FatalSignalRestoresTheTerminalAndStillEndsTheProcess) {
     if (job == 0) {
         setpgid(0, 0);
         const int null_out = open("/dev/null", O_WRONLY);
-        PosixPlatform platform(keyboard, null_out);
+        PosixPlatform platform(keyboard, keyboard, null_out);
         _exit(platform.poll_keyboard() == 0 && !platform.wait_for_key() ? 0 : 11);
     }
     int status = 0;

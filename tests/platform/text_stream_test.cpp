@@ -35,6 +35,7 @@ public:
         log_.closed = true;
         return !close_fails_;
     }
+    bool is_regular() const override { return true; }
 
 private:
     Log& log_;
@@ -80,16 +81,25 @@ TEST(TextStream, CrLfPairSplitAcrossAFullBuffer) {
     EXPECT_EQ(log.chunks.size(), 2U);
 }
 
-TEST(TextStream, FailedWriteIsReportedByTheCallDuringWhichItHappened) {
+TEST(TextStream, FailedWriteIsReportedByEveryLaterCallUpToTheClose) {
     RecordingFile::Log log;
     TextStream stream;
     stream.file = std::make_unique<RecordingFile>(log, std::vector<int>{1});
     EXPECT_TRUE(text_write(stream, std::string(TextStream::buffer_size - 112, 'a')));
     EXPECT_FALSE(text_write(stream, std::string(200, 'b'))) << "the first buffer write fails here";
-    EXPECT_TRUE(text_write(stream, "c")) << "later calls see only their own writes";
-    EXPECT_TRUE(text_put(stream, 'd'));
-    EXPECT_TRUE(text_close(stream));
+    EXPECT_FALSE(text_write(stream, "c")) << "a later call that writes nothing still reports it";
+    EXPECT_FALSE(text_put(stream, 'd'));
+    EXPECT_FALSE(text_close(stream));
     EXPECT_EQ(joined(log), std::string(88, 'b') + "cd") << "the failed buffer is dropped";
+}
+
+TEST(TextStream, FailureInsideAPutIsNotLostWhenTheNextWriteSucceeds) {
+    RecordingFile::Log log;
+    TextStream stream;
+    stream.file = std::make_unique<RecordingFile>(log, std::vector<int>{1});
+    EXPECT_TRUE(text_write(stream, std::string(TextStream::buffer_size - 1, 'a')));
+    (void)text_put(stream, 'b');  // fills the buffer: its write fails
+    EXPECT_FALSE(text_write(stream, "c"));
 }
 
 TEST(TextStream, CloseReportsAFailedFlushOrCloseAndClosesAnyway) {

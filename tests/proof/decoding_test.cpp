@@ -220,11 +220,12 @@ TEST(Decoding, Under8080OnlyEveryZ80OnlyFirstByteIsADbLine) {
     }
     write_file(dir.file("i8080.asm"), source);
     const ProcessResult r = run_program({pasmo, "--w8080", "--bin", "i8080.asm", "i8080.bin"}, dir.path());
-    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string said = r.out + r.err;
+    ASSERT_EQ(r.status, 0) << said;
     std::set<unsigned> lacking;
     const std::string warning = "WARNING: not a 8080 instruction on line ";
-    for (std::size_t at = 0; (at = r.out.find(warning, at)) != std::string::npos; at += warning.size()) {
-        lacking.insert(line_byte.at(std::stoul(r.out.substr(at + warning.size()))));
+    for (std::size_t at = 0; (at = said.find(warning, at)) != std::string::npos; at += warning.size()) {
+        lacking.insert(line_byte.at(std::stoul(said.substr(at + warning.size()))));
     }
     for (const Only8080Difference& mistake : reference_mistakes) {
         EXPECT_EQ(lacking.erase(mistake.opcode), 1u) << mistake.reason;

@@ -219,9 +219,9 @@ Assembly assemble(const Source& source, const std::string& pasmo, const std::str
     Assembly a;
     if (r.status != 0) {
         const std::string where = "ERROR on line ";
-        const std::size_t at = r.out.find(where);
-        if (at != std::string::npos) a.error_line = std::stoul(r.out.substr(at + where.size()));
-        a.error = r.out;
+        a.error = r.out + r.err;
+        const std::size_t at = a.error.find(where);
+        if (at != std::string::npos) a.error_line = std::stoul(a.error.substr(at + where.size()));
         return a;
     }
     a.assembled = true;

@@ -87,7 +87,7 @@ TEST(RoundTrip, EachListedExceptionIsNeededWhereItIsUsed) {
 
 TEST(RoundTrip, EveryFunctionOfTheCorpus) {
     const std::vector<std::string> files = corpus_files();
-    if (files.empty()) GTEST_SKIP() << "no corpus beside the project";
+    if (files.empty()) GTEST_SKIP() << corpus_skip_reason();
     MURKE_REQUIRE_TOOL(pasmo, "pasmo");
     TempDir dir;
     Tally tally;

@@ -5,9 +5,22 @@
 
 namespace murke::test {
 
+namespace {
+
+std::filesystem::path corpus_folder() {
+    return std::filesystem::path(MURKE_SOURCE_DIR) / ".." / "shared" / "corpus";
+}
+
+}  // namespace
+
+std::string corpus_skip_reason() {
+    return "no real CRL files in " + corpus_folder().lexically_normal().string() +
+           " (the corpus beside the project); this test needs them";
+}
+
 std::vector<std::string> corpus_files() {
     namespace fs = std::filesystem;
-    const fs::path corpus = fs::path(MURKE_SOURCE_DIR) / ".." / "shared" / "corpus";
+    const fs::path corpus = corpus_folder();
     std::vector<std::string> files;
     for (const fs::path& dir : {corpus, corpus / "built160"}) {
         std::error_code ec;

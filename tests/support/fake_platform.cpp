@@ -1,14 +1,28 @@
 #include "support/fake_platform.hpp"
 
 #include <algorithm>
+#include <functional>
 
 namespace murke::test {
 
 namespace {
 
+// In memory a file is its name.
+FileIdentity identity_of_name(const std::string& name) { return {0, std::hash<std::string>{}(name)}; }
+
+char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equal_ignoring_case(const std::string& a, const std::string& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
+}
+
 class FakeInput final : public InputFile {
 public:
-    FakeInput(FakePlatform& p, std::string bytes) : platform_(p), bytes_(std::move(bytes)) { p.opened(); }
+    FakeInput(FakePlatform& p, std::string bytes, FileIdentity identity)
+        : platform_(p), bytes_(std::move(bytes)), identity_(identity) {
+        p.opened();
+    }
     ~FakeInput() override {
         if (open_) platform_.closed();
     }
@@ -30,17 +44,22 @@ public:
         platform_.closed();
         return !platform_.input_close_fails;
     }
+    FileIdentity identity() const override { return identity_; }
 
 private:
     FakePlatform& platform_;
     std::string bytes_;
+    FileIdentity identity_;
     std::size_t position_ = 0;
     bool open_ = true;
 };
 
 class FakeOutput final : public OutputFile {
 public:
-    FakeOutput(FakePlatform& p, std::string& contents) : platform_(p), contents_(contents) { p.opened(); }
+    FakeOutput(FakePlatform& p, std::string& contents, bool regular)
+        : platform_(p), contents_(contents), regular_(regular) {
+        p.opened();
+    }
     ~FakeOutput() override {
         if (open_) platform_.closed();
     }
@@ -56,10 +75,12 @@ public:
         platform_.closed();
         return true;
     }
+    bool is_regular() const override { return regular_; }
 
 private:
     FakePlatform& platform_;
     std::string& contents_;
+    bool regular_;
     bool open_ = true;
 };
 
@@ -96,10 +117,41 @@ bool FakePlatform::reserve_memory(std::size_t bytes) {
     return true;
 }
 
-std::unique_ptr<InputFile> FakePlatform::open_input(const std::string& name) {
-    const auto file = files.find(name);
-    if (file == files.end()) return nullptr;
-    return std::make_unique<FakeInput>(*this, file->second);
+bool FakePlatform::console_write(std::string_view bytes) {
+    if (console_failed) return false;
+    std::size_t n = bytes.size();
+    if (console_left) n = std::min(n, *console_left);
+    console.append(bytes.substr(0, n));
+    out.append(bytes.substr(0, n));
+    if (console_left) *console_left -= n;
+    console_failed = n != bytes.size();
+    return !console_failed;
+}
+
+bool FakePlatform::regular(const std::string& name) const {
+    return std::find(not_regular.begin(), not_regular.end(), name) == not_regular.end();
+}
+
+InputLookup FakePlatform::find_input(const std::string& name, const std::string& typed) {
+    if (equal_ignoring_case(typed, name) && files.count(typed) != 0) return {typed};
+    if (files.count(name) != 0) return {name};
+    std::vector<std::string> found;
+    for (const auto& [stored, bytes] : files) {
+        if (equal_ignoring_case(stored, name)) found.push_back(stored);
+    }
+    if (found.size() != 1) return {"", found.size() > 1};
+    return {found.front()};
+}
+
+std::unique_ptr<InputFile> FakePlatform::open_input(const std::string& path) {
+    const auto file = files.find(path);
+    if (file == files.end() || !regular(path)) return nullptr;
+    return std::make_unique<FakeInput>(*this, file->second, identity_of_name(path));
+}
+
+std::optional<FileIdentity> FakePlatform::identity_of(const std::string& name) {
+    if (files.count(name) == 0) return std::nullopt;
+    return identity_of_name(name);
 }
 
 std::unique_ptr<OutputFile> FakePlatform::open_output(const std::string& name, OutputMode mode) {
@@ -108,7 +160,7 @@ std::unique_ptr<OutputFile> FakePlatform::open_output(const std::string& name, O
     std::string& contents = files[name];
     if (mode == OutputMode::create) contents.clear();
     if (mode == OutputMode::append && !contents.empty() && contents.back() == '\x1A') contents.pop_back();
-    return std::make_unique<FakeOutput>(*this, contents);
+    return std::make_unique<FakeOutput>(*this, contents, regular(name));
 }
 
 }  // namespace murke::test

@@ -19,7 +19,9 @@ public:
     // interrupt signal arriving at that point instead of a key.
     static constexpr int interrupt = -1;
 
-    std::string console;
+    std::string console;  // standard output and standard error, in call order
+    std::string out;      // standard output alone
+    std::string err;      // standard error alone
     std::deque<int> keys;
     std::map<std::string, std::string> files;
 
@@ -28,6 +30,9 @@ public:
     int failing_seek = -1;                   // the index of the seek that fails
     bool input_close_fails = false;
     int output_opens_allowed = -1;           // -1: every open succeeds
+    std::optional<std::size_t> console_left;  // bytes standard output still takes
+    MessageCharset charset = MessageCharset::shift_jis;
+    std::vector<std::string> not_regular;    // files that are FIFOs or devices
 
     int seeks = 0;
     int reads = 0;
@@ -36,17 +41,27 @@ public:
     int waits = 0;
     std::vector<std::size_t> reservations;
 
-    void console_write(std::string_view bytes) override { console += bytes; }
-    void console_flush() override {}
+    bool console_write(std::string_view bytes) override;
+    void message_write(std::string_view bytes) override {
+        console += bytes;
+        err += bytes;
+    }
+    bool console_flush() override { return !console_failed; }
+    MessageCharset message_charset() const override { return charset; }
     int poll_keyboard() override;
     bool interrupt_requested() override;
     bool wait_for_key() override;
     bool reserve_memory(std::size_t bytes) override;
-    std::unique_ptr<InputFile> open_input(const std::string& name) override;
+    InputLookup find_input(const std::string& name, const std::string& typed) override;
+    std::unique_ptr<InputFile> open_input(const std::string& path) override;
+    std::optional<FileIdentity> identity_of(const std::string& name) override;
     std::unique_ptr<OutputFile> open_output(const std::string& name, OutputMode mode) override;
 
     void opened();
     void closed() { --open_files; }
+    bool regular(const std::string& name) const;
+
+    bool console_failed = false;
 };
 
 }  // namespace murke::test

@@ -2,6 +2,7 @@
 // program as a child process.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,14 +28,18 @@ std::string listing_of(const Bytes& code, const std::vector<std::string>& option
 
 struct ProcessResult {
     int status;       // exit status, or 128 + signal
-    std::string out;  // standard output and standard error, interleaved
+    std::string out;  // standard output
+    std::string err;  // standard error
 };
 
 // Runs `arguments` (the first is the program's path) in `directory`,
-// standard input from /dev/null.
-ProcessResult run_program(const std::vector<std::string>& arguments, const std::string& directory);
+// standard input from /dev/null, in the locale `locale` (LC_ALL); `prepare`
+// runs in the child just before the program starts.
+ProcessResult run_program(const std::vector<std::string>& arguments, const std::string& directory,
+                          const std::string& locale = "C", const std::function<void()>& prepare = {});
 
 // Runs the built murke with `arguments` in `directory`.
-ProcessResult run_binary(const std::vector<std::string>& arguments, const std::string& directory);
+ProcessResult run_binary(const std::vector<std::string>& arguments, const std::string& directory,
+                         const std::string& locale = "C", const std::function<void()>& prepare = {});
 
 }  // namespace murke::test
