@@ -42,11 +42,9 @@ int main(int argc, char** argv) {
     if (entry == entries.end()) return refuse(std::string("no function ") + argv[2]);
 
     murke::FunctionModule module;
-    murke::reserve_function_module(module, murke::first_code_buffer_size);
     murke::ByteRecords source(bytes);
     if (murke::load_module(source, entry->module_offset, module)) return refuse("the module cannot be loaded");
     murke::LabelTable labels;
-    murke::reserve_label_table(labels);
     murke::build_labels(module, labels);
 
     StandardOutput out;

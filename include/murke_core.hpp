@@ -7,11 +7,9 @@
 //
 //     std::vector<DirectoryEntry> entries;
 //     parse_directory(first directory_area_size bytes, entries);
-//     FunctionModule module;
-//     reserve_function_module(module, first_code_buffer_size);
-//     LabelTable labels;
-//     reserve_label_table(labels);
-//     ByteRecords source(bytes);   // or a RecordSource over an open file
+//     FunctionModule module;      // its buffers come with the first load
+//     LabelTable labels;          // its room comes with the first build
+//     ByteRecords source(bytes);  // or a RecordSource over an open file
 //     load_module(source, entry.module_offset, module);   // a LoadError, or nothing
 //     build_labels(module, labels);
 //     print_module_header(module, sink);

@@ -49,6 +49,9 @@ void reserve_function_module(FunctionModule& module, std::size_t code_buffer_siz
 }
 
 std::optional<LoadError> load_module(RecordSource& source, std::uint16_t module_offset, FunctionModule& m) {
+    if (m.relocations.size() < label_slots || m.code_buffer.size() < m.code_buffer_size + code_buffer_slack) {
+        reserve_function_module(m, m.code_buffer_size);
+    }
     clear_module(m);
     if (!source.seek(module_offset)) return LoadError::seek_to_module;
     m.loaded = 0;

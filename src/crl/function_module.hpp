@@ -68,7 +68,8 @@ inline std::size_t external_count(const FunctionModule& module) {
 void reserve_function_module(FunctionModule& module, std::size_t code_buffer_size);
 
 // Reads the module at `module_offset` of `source` into `module`, replacing the
-// one it held; nothing when it is loaded.
+// one it held; nothing when it is loaded. A module without its buffers gets
+// them first, for a code buffer of `module.code_buffer_size`.
 [[nodiscard]] std::optional<LoadError> load_module(RecordSource& source, std::uint16_t module_offset,
                                                    FunctionModule& module);
 

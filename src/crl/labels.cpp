@@ -11,6 +11,9 @@ void reserve_label_table(LabelTable& t) {
 }
 
 void build_labels(const FunctionModule& m, LabelTable& t) {
+    if (t.number_plus_one_at.size() < label_index_size || t.label_target.size() < label_slots) {
+        reserve_label_table(t);
+    }
     clear_labels(t);
     for (std::uint16_t i = 0; i < m.relocation_count; ++i) {
         const std::uint16_t target = code_word(m, m.relocations[i]);

@@ -26,7 +26,8 @@ struct LabelTable {
 // offset; throws std::bad_alloc when memory is short.
 void reserve_label_table(LabelTable& labels);
 
-// Numbers the targets of the module's relocation entries.
+// Numbers the targets of the module's relocation entries; a table without
+// its room gets it first.
 void build_labels(const FunctionModule& module, LabelTable& labels);
 // Forgets the current function's labels.
 void clear_labels(LabelTable& labels);

@@ -29,9 +29,9 @@ struct Reader {
     FunctionModule module;
     LabelTable labels;
 
+    // The module and the label table as they are made: the first load and
+    // the first build give them their room.
     explicit Reader(Bytes bytes) : file(std::move(bytes)) {
-        reserve_function_module(module, first_code_buffer_size);
-        reserve_label_table(labels);
         const std::size_t area = std::min(file.size(), directory_area_size);
         EXPECT_TRUE(parse_directory(std::span(file).first(area), entries));
     }
