@@ -7,7 +7,8 @@ namespace murke::test {
 namespace {
 
 TEST_P(ListingTable, PrintsExactLines) {
-    EXPECT_EQ(listing_of(GetParam().code, GetParam().options), GetParam().lines);
+    const ListingCase& c = GetParam();
+    EXPECT_EQ(listing_of(ModuleSpec{.code = c.code, .relocations = c.relocations}, c.options), c.lines);
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-namespace murke {
+#include "crl/function_module.hpp"
 
-struct RunContext;
+namespace murke {
 
 inline constexpr std::size_t label_index_size = 0x10000;
 
@@ -22,16 +22,25 @@ struct LabelTable {
     std::vector<std::uint16_t> number_plus_one_at;
 };
 
-void build_labels(RunContext& ctx);
+// Gives `labels` room for max_labels entries and the index over every code
+// offset; throws std::bad_alloc when memory is short.
+void reserve_label_table(LabelTable& labels);
+
+// Numbers the targets of the module's relocation entries; a table without
+// its room gets it first.
+void build_labels(const FunctionModule& module, LabelTable& labels);
 // Forgets the current function's labels.
 void clear_labels(LabelTable& labels);
 
-std::optional<std::uint16_t> label_number_at(const LabelTable& labels, std::uint16_t offset);
-bool label_at(const LabelTable& labels, std::uint16_t offset);
+// Asked for every instruction and every operand byte; inline for that.
+inline std::optional<std::uint16_t> label_number_at(const LabelTable& labels, std::uint16_t offset) {
+    const std::uint16_t slot = labels.number_plus_one_at[offset];
+    if (slot == 0) return std::nullopt;
+    return static_cast<std::uint16_t>(slot - 1);
+}
 
-enum class OperandCheck { clear, label_inside };
-// Whether a label falls on one of the `n` bytes from pc on; if so prints
-// "DB\t" and byte 1 as the whole instruction.
-OperandCheck label_in_operand(RunContext& ctx, int n);
+inline bool label_at(const LabelTable& labels, std::uint16_t offset) {
+    return labels.number_plus_one_at[offset] != 0;
+}
 
 }  // namespace murke

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "data/character_classes.hpp"
-#include "driver/run_context.hpp"
+#include "z80/decode_context.hpp"
 #include "z80/number_text.hpp"
 
 namespace murke {
@@ -27,12 +27,12 @@ struct DbLine {
     bool quote_open = false;
 };
 
-void close_quote(RunContext& ctx, DbLine& line) {
+void close_quote(DecodeContext& ctx, DbLine& line) {
     emit_char(ctx, '\'');
     line.quote_open = false;
 }
 
-void print_character(RunContext& ctx, DbLine& line, std::uint8_t b, bool last) {
+void print_character(DecodeContext& ctx, DbLine& line, std::uint8_t b, bool last) {
     if (!line.quote_open) {
         emit_char(ctx, '\'');
         ++line.column;
@@ -46,7 +46,7 @@ void print_character(RunContext& ctx, DbLine& line, std::uint8_t b, bool last) {
     }
 }
 
-void print_hex_item(RunContext& ctx, DbLine& line, std::uint8_t b, bool last) {
+void print_hex_item(DecodeContext& ctx, DbLine& line, std::uint8_t b, bool last) {
     if (line.quote_open) {
         emit(ctx, "',");
         ++line.column;
@@ -64,7 +64,7 @@ void print_hex_item(RunContext& ctx, DbLine& line, std::uint8_t b, bool last) {
 
 }  // namespace
 
-void print_string_items(RunContext& ctx, std::size_t first, std::size_t end, bool quote_open) {
+void print_string_items(DecodeContext& ctx, std::size_t first, std::size_t end, bool quote_open) {
     DbLine line{0, quote_open};
     for (std::size_t offset = first; offset < end; ++offset) {
         const std::uint8_t b = code_byte(ctx.module, offset);

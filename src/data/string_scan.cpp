@@ -8,7 +8,7 @@
 
 #include "crl/labels.hpp"
 #include "data/character_classes.hpp"
-#include "driver/run_context.hpp"
+#include "z80/decode_context.hpp"
 
 namespace murke {
 
@@ -18,13 +18,13 @@ constexpr std::size_t shortest_string = 9;
 constexpr std::size_t text_window = 5;
 constexpr std::size_t zero_run = 9;
 
-std::optional<std::uint8_t> byte_in_code(const RunContext& ctx, std::size_t offset) {
+std::optional<std::uint8_t> byte_in_code(const DecodeContext& ctx, std::size_t offset) {
     if (offset >= ctx.module.code_length) return std::nullopt;
     return code_byte(ctx.module, offset);
 }
 
 template <typename Test>
-bool all_in_code(const RunContext& ctx, std::size_t first, std::size_t count, Test test) {
+bool all_in_code(const DecodeContext& ctx, std::size_t first, std::size_t count, Test test) {
     for (std::size_t offset = first; offset < first + count; ++offset) {
         const auto b = byte_in_code(ctx, offset);
         if (!b || !test(*b)) return false;
@@ -32,13 +32,13 @@ bool all_in_code(const RunContext& ctx, std::size_t first, std::size_t count, Te
     return true;
 }
 
-bool accepts(const RunContext& ctx, std::size_t offset) {
+bool accepts(const DecodeContext& ctx, std::size_t offset) {
     const auto b = byte_in_code(ctx, offset);
     return b && is_string_material(*b, ctx.options.katakana_strings) &&
            !label_at(ctx.labels, static_cast<std::uint16_t>(offset));
 }
 
-bool window_is_text(const RunContext& ctx, std::size_t first) {
+bool window_is_text(const DecodeContext& ctx, std::size_t first) {
     if (ctx.options.katakana_strings && all_in_code(ctx, first, text_window, is_kana_or_space)) return true;
     return all_in_code(ctx, first, text_window, is_letter);
 }
@@ -47,7 +47,7 @@ bool is_zero(std::uint8_t b) { return b == 0; }
 
 }  // namespace
 
-std::optional<std::size_t> string_length(const RunContext& ctx, std::size_t first) {
+std::optional<std::size_t> string_length(const DecodeContext& ctx, std::size_t first) {
     std::size_t accepted = 0;
     bool text_ok = false;
     while (accepts(ctx, first + 1 + accepted)) {

@@ -8,7 +8,7 @@
 #include "data/character_classes.hpp"
 #include "data/string_lines.hpp"
 #include "data/string_scan.hpp"
-#include "driver/run_context.hpp"
+#include "z80/decode_context.hpp"
 #include "z80/instruction_stream.hpp"
 #include "z80/number_text.hpp"
 
@@ -19,7 +19,7 @@ namespace {
 constexpr std::uint8_t ret_opcode = 0xC9;
 
 // Prints the `length` bytes from `first` on (`first` is byte 1) as DB lines.
-Flow print_string(RunContext& ctx, std::size_t first, std::size_t length) {
+Flow print_string(DecodeContext& ctx, std::size_t first, std::size_t length) {
     const std::uint8_t b = ctx.decode.byte[1];
     emit_char(ctx, '\t');
     if (b == ret_opcode) {
@@ -44,7 +44,7 @@ Flow print_string(RunContext& ctx, std::size_t first, std::size_t length) {
 
 }  // namespace
 
-Flow recognise_strings(RunContext& ctx) {
+Flow recognise_strings(DecodeContext& ctx) {
     DecodeState& d = ctx.decode;
     if (ctx.options.no_strings) return Flow::go_on;
     if (d.byte[1] != ret_opcode && !d.after_jump) return Flow::go_on;

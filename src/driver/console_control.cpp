@@ -30,11 +30,11 @@ PauseEnd pause(Platform& p) {
 
 }  // namespace
 
-void check_console(RunContext& ctx) {
+Flow check_console(RunContext& ctx) {
     Platform& p = ctx.platform;
     const int key = p.interrupt_requested() ? ctrl_c : p.poll_keyboard();
-    if (key == ctrl_s && !ctx.options.to_file && pause(p) == PauseEnd::stopped) stop_on_ctrl_c(ctx);
-    if (key == ctrl_c) stop_on_ctrl_c(ctx);
+    const bool stopped = key == ctrl_c || (key == ctrl_s && !ctx.options.to_file && pause(p) == PauseEnd::stopped);
+    return stopped ? Flow::stop : Flow::go_on;
 }
 
 void stop_on_ctrl_c(RunContext& ctx) {

@@ -9,8 +9,6 @@ namespace murke {
 
 namespace {
 
-char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool is_option(const std::string& argument) { return !argument.empty() && argument[0] == '-'; }
 
 char option_letter(const std::string& argument) {
@@ -25,6 +23,7 @@ void refuse_long_field(RunContext& ctx, const std::string& value) {
 
 void apply_option(RunContext& ctx, const std::string& argument) {
     Options& o = ctx.options;
+    DecodeOptions& decoding = o.decoding;
     switch (option_letter(argument)) {
     case '-':
         o.selecting = true;
@@ -32,17 +31,17 @@ void apply_option(RunContext& ctx, const std::string& argument) {
         break;
     case 'A': o.append = true; break;
     case 'G': o.quiet = true; break;
-    case 'I': o.only_8080 = true; break;
+    case 'I': decoding.only_8080 = true; break;
     case 'K':
-        if (o.no_strings) fail(ctx, messages::k_and_n);
-        o.katakana_strings = true;
+        if (decoding.no_strings) fail(ctx, messages::k_and_n);
+        decoding.katakana_strings = true;
         break;
     case 'L': o.list_only = true; break;
     case 'N':
-        if (o.katakana_strings) fail(ctx, messages::k_and_n);
-        o.no_strings = true;
+        if (decoding.katakana_strings) fail(ctx, messages::k_and_n);
+        decoding.no_strings = true;
         break;
-    case 'O': o.origin = parse_hex(std::string_view(argument).substr(2)); break;
+    case 'O': decoding.origin = parse_hex(std::string_view(argument).substr(2)); break;
     default: break;  // unknown options are ignored
     }
 }
@@ -64,6 +63,8 @@ void parse_options(RunContext& ctx, std::span<const std::string> arguments) {
         break;
     }
 }
+
+char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::uint16_t parse_hex(std::string_view text) {
     std::uint16_t value = 0;

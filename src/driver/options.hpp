@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "crl/stored_names.hpp"
 #include "platform/platform.hpp"
+#include "z80/decode_options.hpp"
 
 namespace murke {
 
@@ -14,7 +16,6 @@ struct RunContext;
 
 // Longest text an argument field holds (256 bytes with the terminating zero).
 inline constexpr std::size_t argument_field_limit = 255;
-inline constexpr std::size_t function_name_limit = 8;
 
 struct Options {
     std::string input_name;
@@ -22,14 +23,11 @@ struct Options {
     bool to_file = false;
     OutputMode output_mode = OutputMode::create;
     bool list_only = false;
-    bool only_8080 = false;
     bool selecting = false;
     std::string select_name;
-    std::uint16_t origin = 0x0100;
     bool append = false;
     bool quiet = false;
-    bool no_strings = false;
-    bool katakana_strings = false;
+    DecodeOptions decoding;  // -I, -O, -N, -K
 };
 
 // Fills ctx.options from the arguments (program name excluded), or ends the
@@ -37,6 +35,8 @@ struct Options {
 void parse_options(RunContext& ctx, std::span<const std::string> arguments);
 
 std::uint16_t parse_hex(std::string_view text);
+
+char ascii_upper(char c);
 
 // Upper-cases the last three characters and appends ".CRL" unless present.
 void normalise_input_name(std::string& name);

@@ -14,7 +14,7 @@ bool file_open(const RunContext& ctx) { return ctx.sink.stream.file != nullptr; 
 
 bool write_end_mark_and_close(RunContext& ctx) {
     if (!file_open(ctx)) return true;
-    const bool marked = text_put(ctx.sink.stream, static_cast<std::uint8_t>(end_mark));
+    const bool marked = text_put(ctx.sink.stream, end_mark);
     return text_close(ctx.sink.stream) && marked;
 }
 
@@ -89,5 +89,9 @@ bool finish_output(RunContext& ctx) {
 }
 
 void finish_and_exit(RunContext& ctx) { throw RunEnd{finish_output(ctx) ? 0 : 1}; }
+
+void ListingSink::emit(std::string_view text) { murke::emit(ctx_, text); }
+
+void ListingSink::emit_char(char c) { murke::emit_char(ctx_, c); }
 
 }  // namespace murke

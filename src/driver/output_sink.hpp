@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/text_stream.hpp"
+#include "z80/text_sink.hpp"
 
 namespace murke {
 
@@ -16,8 +17,6 @@ struct OutputSink {
     // whole run: closing it would give its reader the end of the file.
     bool kept_open = false;
 };
-
-inline constexpr char end_mark = 0x1A;
 
 // Refuses an output that would destroy the input or another object file, then
 // opens it.
@@ -37,5 +36,16 @@ bool finish_output(RunContext& ctx);
 // The end of an orderly run: `finish_output`, then status 0, or 1 when the
 // output file could not be written out.
 [[noreturn]] void finish_and_exit(RunContext& ctx);
+
+// The listing text of the decoder, through emit and emit_char.
+class ListingSink final : public TextSink {
+public:
+    explicit ListingSink(RunContext& ctx) : ctx_(ctx) {}
+    void emit(std::string_view text) override;
+    void emit_char(char c) override;
+
+private:
+    RunContext& ctx_;
+};
 
 }  // namespace murke

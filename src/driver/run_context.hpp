@@ -1,4 +1,5 @@
-// Everything one run of the disassembler keeps, passed to every operation.
+// Everything one run of the disassembler keeps, passed to every operation of
+// the driver.
 #pragma once
 
 #include "crl/function_module.hpp"
@@ -7,7 +8,6 @@
 #include "driver/options.hpp"
 #include "driver/output_sink.hpp"
 #include "platform/platform.hpp"
-#include "z80/decode_state.hpp"
 
 namespace murke {
 
@@ -20,7 +20,6 @@ struct RunContext {
     Directory directory;
     FunctionModule module;
     LabelTable labels;
-    DecodeState decode;
     // The input file as start-up found it: its stored name and its identity.
     std::string input_path;
     FileIdentity input_identity;

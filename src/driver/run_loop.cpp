@@ -1,7 +1,11 @@
 #include "driver/run_loop.hpp"
 
+#include "crl/labels.hpp"
+#include "driver/console_control.hpp"
+#include "driver/module_load.hpp"
+#include "driver/output_sink.hpp"
 #include "driver/run_context.hpp"
-#include "z80/instruction_stream.hpp"
+#include "listing/decode_function.hpp"
 
 namespace murke {
 
@@ -16,7 +20,10 @@ bool shows_progress(const RunContext& ctx) { return ctx.options.to_file && !ctx.
 void run_functions(RunContext& ctx) {
     // An empty directory ends like a run after its last function.
     if (ctx.directory.entries.empty()) finish_and_exit(ctx);
-    for (;;) start_function(ctx);
+    for (;;) {
+        start_function(ctx);
+        function_finished(ctx);
+    }
 }
 
 void start_function(RunContext& ctx) {
@@ -26,17 +33,25 @@ void start_function(RunContext& ctx) {
         ctx.platform.message_write("\t[" + entry.name + "]creating");
         (void)ctx.platform.console_flush();
     }
-    load_module(ctx, entry.module_offset);
-    decode_function(ctx);
+    disassemble_entry(ctx, entry);
 }
 
-Flow function_finished(RunContext& ctx) {
+void disassemble_entry(RunContext& ctx, const DirectoryEntry& entry) {
+    load_function(ctx, entry.module_offset);
+    build_labels(ctx.module, ctx.labels);
+    ListingSink sink(ctx);
+    const FunctionEnd end = decode_function(ctx.module, ctx.labels, ctx.options.decoding, sink,
+                                            [&ctx] { return check_console(ctx); });
+    if (end == FunctionEnd::stopped) stop_on_ctrl_c(ctx);
+}
+
+void function_finished(RunContext& ctx) {
     Directory& d = ctx.directory;
     if (!ctx.options.selecting && ++d.current_function < d.entries.size()) {
         emit(ctx, "\n");
         if (shows_progress(ctx)) ctx.platform.message_write(progress_done);
         reset_function_state(ctx);
-        return Flow::stop;
+        return;
     }
     if (ctx.options.to_file) {
         if (!finish_output(ctx)) throw RunEnd{1};
@@ -46,14 +61,8 @@ Flow function_finished(RunContext& ctx) {
 }
 
 void reset_function_state(RunContext& ctx) {
-    ctx.decode = DecodeState{};
     clear_labels(ctx.labels);
-    FunctionModule& m = ctx.module;
-    m.externals.clear();
-    m.has_externals = false;
-    m.jump_table_end = 0;
-    m.code_length = 0;
-    m.relocation_count = 0;
+    clear_module(ctx.module);
 }
 
 }  // namespace murke

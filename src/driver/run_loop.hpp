@@ -1,7 +1,8 @@
-// The loop over the functions of the directory and the end of each function.
+// The loop over the functions of the directory, and the work between two
+// functions.
 #pragma once
 
-#include "z80/decode_state.hpp"
+#include "crl/directory.hpp"
 
 namespace murke {
 
@@ -9,10 +10,14 @@ struct RunContext;
 
 // Disassembles every function in directory order, then ends the run.
 [[noreturn]] void run_functions(RunContext& ctx);
+// One turn of the run loop: the function `current_function`, up to its ENDFUNC line.
 void start_function(RunContext& ctx);
-// After "\tENDFUNC\n": answers stop when another function follows, else ends
-// the run.
-Flow function_finished(RunContext& ctx);
+// Loads the entry's module, builds its labels and decodes it; a Ctrl-C before
+// an instruction ends the run.
+void disassemble_entry(RunContext& ctx, const DirectoryEntry& entry);
+// After "\tENDFUNC\n": returns, cleared, when another function follows; else
+// ends the run.
+void function_finished(RunContext& ctx);
 void reset_function_state(RunContext& ctx);
 
 }  // namespace murke

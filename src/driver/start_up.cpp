@@ -5,7 +5,9 @@
 #include <new>
 
 #include "crl/record_reader.hpp"
+#include "driver/input_records.hpp"
 #include "driver/messages.hpp"
+#include "driver/output_sink.hpp"
 #include "driver/run_context.hpp"
 #include "driver/run_loop.hpp"
 
@@ -13,7 +15,6 @@ namespace murke {
 
 namespace {
 
-constexpr std::size_t label_slots = max_labels + 1;
 constexpr std::size_t name_slot = 9;
 constexpr std::size_t external_table_bytes = 800;
 constexpr std::size_t code_buffer_step = 1000;
@@ -59,9 +60,7 @@ bool asks_for_version(const std::string& first) { return first == "--version" ||
 
 void settle_selection(Options& o) {
     if (!o.selecting) return;
-    for (char& c : o.select_name) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    for (char& c : o.select_name) c = ascii_upper(c);
     if (o.select_name.empty()) o.selecting = false;
 }
 
@@ -100,7 +99,8 @@ void start_up(RunContext& ctx, std::span<const std::string> arguments) {
     auto input = open_input(ctx);
     ctx.input_identity = input->identity();
     reserve_tables(ctx);
-    ctx.directory.area_read = read_records(ctx, *input, directory_records, 0);
+    InputRecords source(*input);
+    ctx.directory.area_read = read_records(ctx.module, source, directory_records, 0);
     close_input(ctx, std::move(input));
     if (o.to_file) {
         open_output(ctx);
@@ -133,10 +133,7 @@ void reserve_tables(RunContext& ctx) {
         if (!ctx.platform.reserve_memory(bytes)) fail(ctx, messages::tables_not_reserved);
     }
     try {
-        ctx.labels.label_target.resize(label_slots);
-        ctx.labels.label_number.resize(label_slots);
-        ctx.labels.number_plus_one_at.assign(label_index_size, 0);
-        ctx.module.relocations.assign(label_slots, relocation_end);
+        reserve_label_table(ctx.labels);
         ctx.directory.entries.reserve(directory_capacity);
         ctx.module.externals.reserve(external_table_bytes / name_slot);
     } catch (const std::bad_alloc&) {
@@ -146,11 +143,10 @@ void reserve_tables(RunContext& ctx) {
     for (std::size_t size = first_code_buffer_size; size >= code_buffer_step; size -= code_buffer_step) {
         if (!ctx.platform.reserve_memory(size + code_buffer_slack)) continue;
         try {
-            ctx.module.code_buffer.assign(size + code_buffer_slack, 0);
+            reserve_function_module(ctx.module, size);
         } catch (const std::bad_alloc&) {
             continue;
         }
-        ctx.module.code_buffer_size = size;
         return;
     }
     fail(ctx, messages::no_code_buffer);

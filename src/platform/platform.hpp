@@ -46,6 +46,9 @@ public:
     virtual bool is_regular() const = 0;
 };
 
+// The byte that ends an MS-DOS text file.
+inline constexpr std::uint8_t end_mark = 0x1A;
+
 enum class OutputMode {
     create,  // "w": create, or empty an existing file
     append,  // "a+": create, or append after dropping one trailing 0x1A

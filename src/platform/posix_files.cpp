@@ -13,8 +13,6 @@ namespace murke {
 
 namespace {
 
-constexpr std::uint8_t end_mark = 0x1A;
-
 // Closes `fd` once; false when it was closed before or close(2) fails.
 bool close_once(int& fd) {
     if (fd < 0) {

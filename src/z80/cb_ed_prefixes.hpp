@@ -1,15 +1,15 @@
 // Opcodes behind the CB and ED prefixes.
 #pragma once
 
-#include "z80/decode_state.hpp"
+#include "z80/flow.hpp"
 
 namespace murke {
 
-struct RunContext;
+struct DecodeContext;
 
-Flow decode_cb(RunContext& ctx);
-Flow decode_ed(RunContext& ctx);
+Flow decode_cb(DecodeContext& ctx);
+Flow decode_ed(DecodeContext& ctx);
 // "BIT", "RES" or "SET" by oct_hi, a tab, the bit digit oct_mid and a comma.
-void print_bit_operation(RunContext& ctx);
+void print_bit_operation(DecodeContext& ctx);
 
 }  // namespace murke

@@ -1,14 +1,14 @@
 // The CB group: rotates, shifts and bit operations on the eight register
 // operands, as rules over the shift and bit names.
-#include "driver/run_context.hpp"
 #include "z80/cb_ed_prefixes.hpp"
+#include "z80/decode_context.hpp"
 #include "z80/instruction_stream.hpp"
 #include "z80/raw_lines.hpp"
 #include "z80/register_names.hpp"
 
 namespace murke {
 
-Flow decode_cb(RunContext& ctx) {
+Flow decode_cb(DecodeContext& ctx) {
     DecodeState& d = ctx.decode;
     if (fetch_byte(ctx, 2, Pending::cb_prefix) == Flow::stop) return Flow::stop;
     octal_split(d, d.byte[2]);
@@ -26,9 +26,9 @@ Flow decode_cb(RunContext& ctx) {
     return Flow::go_on;
 }
 
-void print_bit_operation(RunContext& ctx) {
+void print_bit_operation(DecodeContext& ctx) {
     const DecodeState& d = ctx.decode;
-    emit(ctx, bit_mnemonics[d.oct_hi]);
+    emit(ctx, bit_mnemonics[d.oct_hi - 1u]);
     emit_char(ctx, '\t');
     emit_char(ctx, static_cast<char>('0' + d.oct_mid));
     emit_char(ctx, ',');

@@ -6,10 +6,6 @@
 
 namespace murke {
 
-// The answer of every decoding operation: stop means the end of the code was
-// met while fetching and the end-of-function work is done.
-enum class [[nodiscard]] Flow { stop, go_on };
-
 // Which bytes of an instruction were read before the byte being fetched;
 // a cut-off instruction prints them as its "DB" line.
 enum class Pending : std::uint8_t {

@@ -3,11 +3,12 @@
 #include <array>
 #include <string_view>
 
-#include "driver/run_context.hpp"
 #include "z80/address_operands.hpp"
 #include "z80/cb_ed_prefixes.hpp"
+#include "z80/decode_context.hpp"
 #include "z80/instruction_stream.hpp"
 #include "z80/raw_lines.hpp"
+#include "z80/table_checks.hpp"
 
 namespace murke {
 
@@ -15,8 +16,8 @@ namespace {
 
 enum class Form : std::uint8_t {
     plain,         // text alone
-    raw,           // raw_ed_bytes alone
-    undocumented,  // raw_ed_bytes, then the comment line with the text
+    raw,           // raw_two_bytes alone
+    undocumented,  // raw_two_bytes, then the comment line with the text
     reg_mid,       // text, register oct_mid, tail
     pair,          // text, register pair of oct_mid
     memory,        // bytes 3 and 4 fetched; text, (nn), tail
@@ -95,13 +96,6 @@ constexpr std::array<Row, 64> block1 = {{
     {Form::raw},                              // 7F
 }};
 
-// A row left out of the table would read as an empty plain row.
-constexpr bool every_row_filled(const std::array<Row, 64>& rows) {
-    for (const Row& row : rows) {
-        if (row.form == Form::plain && row.text.empty()) return false;
-    }
-    return true;
-}
 static_assert(std::size(block1) == 64 && every_row_filled(block1));
 
 // The block instructions, by oct_mid - 4 and oct_lo.
@@ -122,12 +116,12 @@ constexpr bool every_name_filled(const std::array<std::array<std::string_view, 4
 }
 static_assert(std::size(block_instructions) == 4 && every_name_filled(block_instructions));
 
-Flow decode_row(RunContext& ctx, const Row& row) {
+Flow decode_row(DecodeContext& ctx, const Row& row) {
     DecodeState& d = ctx.decode;
     switch (row.form) {
-    case Form::raw: raw_ed_bytes(ctx); break;
+    case Form::raw: raw_two_bytes(ctx); break;
     case Form::undocumented:
-        raw_ed_bytes(ctx);
+        raw_two_bytes(ctx);
         undocumented_comment(ctx, row.text);
         break;
     case Form::plain: emit(ctx, row.text); break;
@@ -152,7 +146,7 @@ Flow decode_row(RunContext& ctx, const Row& row) {
 
 }  // namespace
 
-Flow decode_ed(RunContext& ctx) {
+Flow decode_ed(DecodeContext& ctx) {
     DecodeState& d = ctx.decode;
     if (fetch_byte(ctx, 2, Pending::ed_prefix) == Flow::stop) return Flow::stop;
     octal_split(d, d.byte[2]);
@@ -162,11 +156,11 @@ Flow decode_ed(RunContext& ctx) {
         if (d.oct_mid >= 4 && d.oct_lo <= 3) {
             emit(ctx, block_instructions[d.oct_mid - 4u][d.oct_lo]);
         } else {
-            raw_ed_bytes(ctx);
+            raw_two_bytes(ctx);
         }
         return Flow::go_on;
     default:  // 00-3F and C0-FF
-        raw_ed_bytes(ctx);
+        raw_two_bytes(ctx);
         return Flow::go_on;
     }
 }

@@ -1,7 +1,7 @@
 // DD CB d op and FD CB d op: the CB group's rules on (IX+d) and (IY+d); every
 // op that does not name the memory operand stays four raw bytes.
-#include "driver/run_context.hpp"
 #include "z80/cb_ed_prefixes.hpp"
+#include "z80/decode_context.hpp"
 #include "z80/index_prefixes.hpp"
 #include "z80/instruction_stream.hpp"
 #include "z80/raw_lines.hpp"
@@ -9,7 +9,7 @@
 
 namespace murke {
 
-Flow decode_index_cb(RunContext& ctx, char index_letter) {
+Flow decode_index_cb(DecodeContext& ctx, char index_letter) {
     DecodeState& d = ctx.decode;
     if (fetch_word(ctx, 3, Pending::bytes_1_2, Pending::bytes_1_2_3) == Flow::stop) return Flow::stop;
     octal_split(d, d.byte[4]);
@@ -33,8 +33,8 @@ Flow decode_index_cb(RunContext& ctx, char index_letter) {
     return Flow::go_on;
 }
 
-void print_sll_indexed(RunContext& ctx, char index_letter) {
-    emit(ctx, "DB\t" + raw_byte_list(ctx.decode, 1, 4));
+void print_sll_indexed(DecodeContext& ctx, char index_letter) {
+    raw_bytes(ctx, 1, 4);
     undocumented_comment(ctx, "SLL\t" + indexed_operand(ctx.decode, index_letter));
 }
 

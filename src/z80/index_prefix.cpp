@@ -4,7 +4,8 @@
 #include <array>
 #include <string_view>
 
-#include "driver/run_context.hpp"
+#include "crl/little_endian.hpp"
+#include "z80/decode_context.hpp"
 #include "z80/address_operands.hpp"
 #include "z80/index_prefixes.hpp"
 #include "z80/instruction_stream.hpp"
@@ -113,25 +114,25 @@ std::string padded_lower_hex(std::uint8_t n) {
     return {high, digits[n & 15]};
 }
 
-Flow fetch_indexed(RunContext& ctx) {
+Flow fetch_indexed(DecodeContext& ctx) {
     DecodeState& d = ctx.decode;
     if (fetch_byte(ctx, 3, Pending::bytes_1_2) == Flow::stop) return Flow::stop;
     signed_displacement(d, d.byte[3]);
     return Flow::go_on;
 }
 
-Flow fetch_word_operand(RunContext& ctx) {
+Flow fetch_word_operand(DecodeContext& ctx) {
     return fetch_word(ctx, 3, Pending::bytes_1_2, Pending::bytes_1_2_3);
 }
 
-Flow decode_row(RunContext& ctx, const Row& row, char index_letter) {
+Flow decode_row(DecodeContext& ctx, const Row& row, char index_letter) {
     DecodeState& d = ctx.decode;
     switch (row.form) {
     case Form::raw: raw_two_bytes(ctx); break;
     case Form::plain: emit(ctx, with_index(row.text, index_letter)); break;
     case Form::word: {
         if (fetch_word_operand(ctx) == Flow::stop) return Flow::stop;
-        const auto nn = static_cast<std::uint16_t>(d.byte[3] | d.byte[4] << 8);
+        const std::uint16_t nn = little_endian_word(d.byte[3], d.byte[4]);
         const auto symbol = symbolic_operand(ctx, 2, nn);
         emit(ctx, with_index(row.text, index_letter) + (symbol ? *symbol : hex_word(d.byte[4], d.byte[3])) +
                       with_index(row.tail, index_letter));
@@ -155,7 +156,7 @@ Flow decode_row(RunContext& ctx, const Row& row, char index_letter) {
         break;
     case Form::undocumented_byte:
         if (fetch_byte(ctx, 3, Pending::bytes_1_2) == Flow::stop) return Flow::stop;
-        emit(ctx, "DB\t" + raw_byte_list(d, 1, 3));
+        raw_bytes(ctx, 1, 3);
         undocumented_comment(ctx, with_index(row.text, index_letter) + "0" + padded_lower_hex(d.byte[3]) + "H");
         break;
     case Form::index_cb: return decode_index_cb(ctx, index_letter);
@@ -165,7 +166,7 @@ Flow decode_row(RunContext& ctx, const Row& row, char index_letter) {
 
 // 40-7F: LD between a register and (IX+d); an operand H or L makes the
 // undocumented load on a half of the index register.
-Flow decode_index_load(RunContext& ctx, char index_letter) {
+Flow decode_index_load(DecodeContext& ctx, char index_letter) {
     const DecodeState& d = ctx.decode;
     const int to = d.oct_mid;
     const int from = d.oct_lo;
@@ -192,7 +193,7 @@ Flow decode_index_load(RunContext& ctx, char index_letter) {
 }
 
 // 80-BF: arithmetic on (IX+d), or undocumented on a half of the index register.
-Flow decode_index_arithmetic(RunContext& ctx, char index_letter) {
+Flow decode_index_arithmetic(DecodeContext& ctx, char index_letter) {
     const DecodeState& d = ctx.decode;
     if (d.oct_lo == 6) {
         if (fetch_indexed(ctx) == Flow::stop) return Flow::stop;
@@ -209,7 +210,7 @@ Flow decode_index_arithmetic(RunContext& ctx, char index_letter) {
 
 }  // namespace
 
-Flow decode_index(RunContext& ctx) {
+Flow decode_index(DecodeContext& ctx) {
     DecodeState& d = ctx.decode;
     const char index_letter = d.oct_mid == 3 ? 'X' : 'Y';  // DD or FD, while the digits describe byte 1
     if (fetch_byte(ctx, 2, Pending::byte1) == Flow::stop) return Flow::stop;
@@ -226,10 +227,10 @@ std::string indexed_operand(const DecodeState& d, char index_letter) {
     return std::string("(I") + index_letter + d.disp_sign + std::to_string(d.disp_magnitude) + "D)";
 }
 
-void print_indexed_operand(RunContext& ctx, char index_letter) {
+void print_indexed_operand(DecodeContext& ctx, char index_letter) {
     emit(ctx, indexed_operand(ctx.decode, index_letter));
 }
 
-void print_alu_mnemonic(RunContext& ctx) { emit(ctx, alu_mnemonics[ctx.decode.oct_mid]); }
+void print_alu_mnemonic(DecodeContext& ctx) { emit(ctx, alu_mnemonics[ctx.decode.oct_mid]); }
 
 }  // namespace murke

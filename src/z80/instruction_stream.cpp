@@ -3,66 +3,39 @@
 #include <array>
 #include <string_view>
 
-#include "data/strings.hpp"
-#include "driver/console_control.hpp"
-#include "driver/run_context.hpp"
-#include "driver/run_loop.hpp"
 #include "z80/number_text.hpp"
+#include "z80/raw_lines.hpp"
 #include "z80/register_names.hpp"
-#include "z80/unprefixed.hpp"
 
 namespace murke {
 
 namespace {
 
-// What a cut-off instruction shows, by pending code: the text in front and
-// the run of instruction bytes (first position, count).
+// What a cut-off instruction shows, by pending code: the run of instruction
+// bytes (first position, count) and whether the line needs a tab of its own.
 struct PendingBytes {
-    std::string_view lead;
     std::size_t first;
     std::size_t count;
+    bool own_tab = false;
 };
 
 constexpr std::array<PendingBytes, 9> pending_bytes = {{
-    {"", 0, 0},          // none
-    {"DB\t", 1, 1},      // byte1
-    {"DB\t", 1, 2},      // bytes_1_2
-    {"DB\t", 1, 1},      // cb_prefix
-    {"DB\t", 1, 1},      // ed_prefix
-    {"DB\t", 1, 2},      // ed_byte_2
-    {"DB\t", 1, 3},      // ed_bytes_2_3
-    {"DB\t", 1, 3},      // bytes_1_2_3
-    {"\tDB\t", 2, 1},    // inline_first: the call line is complete already
+    {0, 0},        // none
+    {1, 1},        // byte1
+    {1, 2},        // bytes_1_2
+    {1, 1},        // cb_prefix
+    {1, 1},        // ed_prefix
+    {1, 2},        // ed_byte_2
+    {1, 3},        // ed_bytes_2_3
+    {1, 3},        // bytes_1_2_3
+    {2, 1, true},  // inline_first: the call line is complete already
 }};
 
-std::uint16_t code_length(const RunContext& ctx) { return ctx.module.code_length; }
+std::uint16_t code_length(const DecodeContext& ctx) { return ctx.module.code_length; }
 
 }  // namespace
 
-void decode_function(RunContext& ctx) {
-    DecodeState& d = ctx.decode;
-    build_labels(ctx);
-    d.pc = ctx.module.jump_table_end;
-    d.reloc_cursor = 0;
-    // Code that ends inside its own jump table has no instruction to show.
-    if (code_length(ctx) < d.pc) {
-        (void)end_function(ctx, Pending::none);
-        return;
-    }
-    for (;;) {
-        check_console(ctx);
-        d.relative_branch = false;
-        if (fetch_opcode(ctx) == Flow::stop) return;
-        if (recognise_strings(ctx) == Flow::stop) return;
-        emit_char(ctx, '\t');
-        d.after_jump = false;
-        octal_split(d, d.byte[1]);
-        if (decode_unprefixed(ctx) == Flow::stop) return;
-        emit(ctx, "\n");
-    }
-}
-
-Flow fetch_opcode(RunContext& ctx) {
+Flow fetch_opcode(DecodeContext& ctx) {
     DecodeState& d = ctx.decode;
     d.insn_start = d.pc;
     if (d.pc == code_length(ctx)) return end_function(ctx, Pending::none);
@@ -72,7 +45,7 @@ Flow fetch_opcode(RunContext& ctx) {
     return Flow::go_on;
 }
 
-Flow fetch_byte(RunContext& ctx, std::size_t position, Pending pending) {
+Flow fetch_byte(DecodeContext& ctx, std::size_t position, Pending pending) {
     DecodeState& d = ctx.decode;
     if (d.pc == code_length(ctx)) return end_function(ctx, pending);
     d.byte[position] = code_byte(ctx.module, d.pc);
@@ -80,32 +53,34 @@ Flow fetch_byte(RunContext& ctx, std::size_t position, Pending pending) {
     return Flow::go_on;
 }
 
-Flow fetch_word(RunContext& ctx, std::size_t first_position, Pending first, Pending second) {
+Flow fetch_word(DecodeContext& ctx, std::size_t first_position, Pending first, Pending second) {
     if (fetch_byte(ctx, first_position, first) == Flow::stop) return Flow::stop;
     return fetch_byte(ctx, first_position + 1, second);
 }
 
-void flush_pending(RunContext& ctx, Pending pending) {
+void flush_pending(DecodeContext& ctx, Pending pending) {
     const PendingBytes& shown = pending_bytes[static_cast<std::size_t>(pending)];
     if (shown.count == 0) return;
-    std::string text(shown.lead);
-    for (std::size_t i = 0; i < shown.count; ++i) {
-        if (i > 0) text += ',';
-        text += hex_number(ctx.decode.byte[shown.first + i]);
-    }
-    emit(ctx, text + "\n");
+    if (shown.own_tab) emit_char(ctx, '\t');
+    raw_bytes(ctx, shown.first, shown.count);
+    emit(ctx, "\n");
 }
 
-Flow end_function(RunContext& ctx, Pending pending) {
+Flow end_function(DecodeContext& ctx, Pending pending) {
     flush_pending(ctx, pending);
     emit(ctx, "\tENDFUNC\n");
-    return function_finished(ctx);
+    return Flow::stop;
 }
 
-void octal_split(DecodeState& d, std::uint8_t b) {
-    d.oct_hi = static_cast<std::uint8_t>(b >> 6);
-    d.oct_mid = static_cast<std::uint8_t>((b >> 3) & 7);
-    d.oct_lo = static_cast<std::uint8_t>(b & 7);
+OperandCheck label_in_operand(DecodeContext& ctx, int n) {
+    const DecodeState& d = ctx.decode;
+    for (int k = 0; k < n; ++k) {
+        if (label_at(ctx.labels, static_cast<std::uint16_t>(d.pc + k))) {
+            raw_bytes(ctx, 1, 1);
+            return OperandCheck::label_inside;
+        }
+    }
+    return OperandCheck::clear;
 }
 
 void signed_displacement(DecodeState& d, int value) {
@@ -114,10 +89,10 @@ void signed_displacement(DecodeState& d, int value) {
     d.disp_magnitude = value >= 0 ? value : -value;
 }
 
-void reg8_name(RunContext& ctx, int r) {
+void reg8_name(DecodeContext& ctx, int r) {
     if (r >= 0 && r < 8) emit(ctx, register_names[static_cast<std::size_t>(r)]);
 }
 
-void reg16_name(RunContext& ctx) { emit(ctx, register_pairs[ctx.decode.oct_mid / 2]); }
+void reg16_name(DecodeContext& ctx) { emit(ctx, register_pairs[ctx.decode.oct_mid / 2]); }
 
 }  // namespace murke

@@ -7,7 +7,7 @@ namespace murke {
 
 namespace {
 
-// Room for the longest form: "$", sign, "-", ten digits, "D".
+// Room for the longest form: "$", sign, ten digits, "D".
 constexpr std::size_t longest_text = 16;
 
 // Writes `value` in `base` (10 or 16, upper-case digits) with at least
@@ -57,14 +57,11 @@ std::string label_reference(unsigned number) { return label_text(number, false);
 
 std::string label_definition(unsigned number) { return label_text(number, true); }
 
-std::string relative_distance(char sign, int magnitude) {
+std::string relative_distance(char sign, unsigned magnitude) {
     char text[longest_text];
     text[0] = '$';
     text[1] = sign;
-    char* end = text + 2;
-    if (magnitude < 0) *end++ = '-';
-    const unsigned size = magnitude < 0 ? 0u - static_cast<unsigned>(magnitude) : static_cast<unsigned>(magnitude);
-    end = put_digits<10>(end, size, 1);
+    char* end = put_digits<10>(text + 2, magnitude, 1);
     *end++ = 'D';
     return std::string(text, end);
 }

@@ -14,7 +14,7 @@ std::string hex_word(std::uint8_t high, std::uint8_t low);
 std::string label_reference(unsigned number);
 // "Z%04u:": a label definition at the start of a line.
 std::string label_definition(unsigned number);
-// "$%c%dD": a relative distance ($+5D, $-126D).
-std::string relative_distance(char sign, int magnitude);
+// "$%c%dD": a relative distance ($+5D, $-126D), the sign apart from the magnitude.
+std::string relative_distance(char sign, unsigned magnitude);
 
 }  // namespace murke

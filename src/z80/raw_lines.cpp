@@ -1,10 +1,11 @@
-// Raw-byte lines and undocumented-instruction comment lines of the prefixes.
+// Raw-byte lines and undocumented-instruction comment lines.
 #include "z80/raw_lines.hpp"
 
-#include "driver/run_context.hpp"
 #include "z80/number_text.hpp"
 
 namespace murke {
+
+namespace {
 
 std::string raw_byte_list(const DecodeState& d, std::size_t first, std::size_t count) {
     std::string text;
@@ -15,16 +16,22 @@ std::string raw_byte_list(const DecodeState& d, std::size_t first, std::size_t c
     return text;
 }
 
-void raw_two_bytes(RunContext& ctx) { emit(ctx, "DB\t" + raw_byte_list(ctx.decode, 1, 2)); }
+}  // namespace
 
-void raw_ed_bytes(RunContext& ctx) { emit(ctx, "DB\t0EDH," + hex_number(ctx.decode.byte[2])); }
-
-void raw_four_bytes(RunContext& ctx) {
-    // The second line has no leading tab: this is the listing's format, not a slip.
-    emit(ctx, "DB\t" + raw_byte_list(ctx.decode, 1, 2) + "\nDB\t" + raw_byte_list(ctx.decode, 3, 2));
+void raw_bytes(DecodeContext& ctx, std::size_t first, std::size_t count) {
+    emit(ctx, "DB\t" + raw_byte_list(ctx.decode, first, count));
 }
 
-void undocumented_comment(RunContext& ctx, std::string_view instruction) {
+void raw_two_bytes(DecodeContext& ctx) { raw_bytes(ctx, 1, 2); }
+
+void raw_four_bytes(DecodeContext& ctx) {
+    raw_two_bytes(ctx);
+    // The second line has no leading tab: this is the listing's format, not a slip.
+    emit(ctx, "\n");
+    raw_bytes(ctx, 3, 2);
+}
+
+void undocumented_comment(DecodeContext& ctx, std::string_view instruction) {
     emit(ctx, "\n\t;*");
     emit(ctx, instruction);
 }

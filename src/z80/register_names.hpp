@@ -18,7 +18,8 @@ inline constexpr std::array<std::string_view, 8> alu_mnemonics = {
 // Rotates and shifts of the CB group; row 6 has no documented mnemonic.
 inline constexpr std::array<std::string_view, 8> shift_mnemonics = {"RLC", "RRC", "RL", "RR",
                                                                      "SLA", "SRA", "", "SRL"};
-// The bit operations of the CB group by oct_hi; 0 is the rotates and shifts.
-inline constexpr std::array<std::string_view, 4> bit_mnemonics = {"", "BIT", "RES", "SET"};
+// The bit operations of the CB group by oct_hi - 1 (oct_hi 0 is the rotates
+// and shifts).
+inline constexpr std::array<std::string_view, 3> bit_mnemonics = {"BIT", "RES", "SET"};
 
 }  // namespace murke

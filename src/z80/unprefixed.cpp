@@ -5,14 +5,15 @@
 #include <array>
 #include <string_view>
 
-#include "crl/labels.hpp"
-#include "driver/run_context.hpp"
 #include "z80/address_operands.hpp"
 #include "z80/cb_ed_prefixes.hpp"
+#include "z80/decode_context.hpp"
 #include "z80/index_prefixes.hpp"
 #include "z80/instruction_stream.hpp"
 #include "z80/number_text.hpp"
+#include "z80/raw_lines.hpp"
 #include "z80/register_names.hpp"
+#include "z80/table_checks.hpp"
 
 namespace murke {
 
@@ -194,14 +195,8 @@ constexpr std::array<Row, 64> block3 = {{
     {Form::plain, "RST\t38H"},            // FF  RST 38H
 }};
 
-// A row left out of a table would read as an empty plain row.
-constexpr bool every_row_filled(const std::array<Row, 64>& rows) {
-    for (const Row& row : rows) {
-        if (row.form == Form::plain && row.text.empty()) return false;
-    }
-    return true;
-}
-static_assert(every_row_filled(block0) && every_row_filled(block3));
+static_assert(std::size(block0) == 64 && every_row_filled(block0));
+static_assert(std::size(block3) == 64 && every_row_filled(block3));
 
 // The opcodes the 8080 lacks; under -I each is a DB line of byte 1.
 constexpr bool z80_only(std::uint8_t op) {
@@ -212,16 +207,13 @@ constexpr bool z80_only(std::uint8_t op) {
     }
 }
 
-void print_8080_byte(RunContext& ctx) {
+void print_8080_byte(DecodeContext& ctx) {
     // CBH brings a tab of its own, so its line holds two tabs before DB.
-    if (ctx.decode.byte[1] == 0xCB) {
-        emit(ctx, "\tDB\t0CBH");
-    } else {
-        emit(ctx, "DB\t" + hex_number(ctx.decode.byte[1]));
-    }
+    if (ctx.decode.byte[1] == 0xCB) emit_char(ctx, '\t');
+    raw_bytes(ctx, 1, 1);
 }
 
-Flow decode_row(RunContext& ctx, const Row& row) {
+Flow decode_row(DecodeContext& ctx, const Row& row) {
     DecodeState& d = ctx.decode;
     const int operands = operand_bytes(row.form);
     if (operands > 0) {
@@ -291,7 +283,7 @@ Flow decode_row(RunContext& ctx, const Row& row) {
 
 }  // namespace
 
-Flow decode_unprefixed(RunContext& ctx) {
+Flow decode_unprefixed(DecodeContext& ctx) {
     DecodeState& d = ctx.decode;
     if (ctx.options.only_8080 && z80_only(d.byte[1])) {
         print_8080_byte(ctx);
@@ -317,9 +309,9 @@ Flow decode_unprefixed(RunContext& ctx) {
     }
 }
 
-void condition_name(RunContext& ctx) { emit(ctx, condition_names[ctx.decode.oct_mid]); }
+void condition_name(DecodeContext& ctx) { emit(ctx, condition_names[ctx.decode.oct_mid]); }
 
-Flow decode_relative(RunContext& ctx) {
+Flow decode_relative(DecodeContext& ctx) {
     DecodeState& d = ctx.decode;
     if (d.oct_mid == 1) {
         emit(ctx, "EX\tAF,AF'");
@@ -332,7 +324,7 @@ Flow decode_relative(RunContext& ctx) {
     d.relative_branch = true;
     // Distances +128 and +129 wrap to -128 and -127 and are shown as bytes.
     if (d.disp_sign == '-' && d.disp_magnitude >= 127) {
-        emit(ctx, "DB\t" + hex_number(d.byte[1]) + "," + hex_number(d.byte[2]));
+        raw_two_bytes(ctx);
         return Flow::go_on;
     }
     constexpr std::array<std::string_view, 8> mnemonics = {

@@ -1,5 +1,6 @@
-// One row of a listing table: code bytes, the exact lines they print, and
-// the options of the run. Tables instantiate the ListingTable fixture.
+// One row of a listing table: code bytes, the exact lines they print, the
+// options of the run and the relocation entries of the code. Tables
+// instantiate the ListingTable fixture.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@ struct ListingCase {
     Bytes code;
     std::string lines;
     std::vector<std::string> options = {};
+    std::vector<std::uint16_t> relocations = {};
 };
 
 inline void PrintTo(const ListingCase& c, std::ostream* os) {
@@ -26,6 +28,7 @@ inline void PrintTo(const ListingCase& c, std::ostream* os) {
         std::snprintf(hex, sizeof hex, "%02X ", b);
         *os << hex;
     }
+    for (const std::uint16_t offset : c.relocations) *os << "reloc " << offset << ' ';
 }
 
 // The same rows, each run with `options`.

@@ -78,6 +78,26 @@ INSTANTIATE_TEST_SUITE_P(CutOff, ListingTable, ::testing::Values(
     Case{{0xED, 0x43, 0x05}, "\tDB\t0EDH,043H,05H\n"},
     Case{{0x00, 0xED, 0x7B, 0x05}, "\tNOP\n\tDB\t0EDH,07BH,05H\n"}));
 
+// A label on the bytes that a prefix's guard covers makes the prefix a DB
+// line of its own: one byte behind CB, three behind ED, whatever the opcode
+// turns out to be. Each code ends in LD HL,Z0000, whose word gives the label.
+INSTANTIATE_TEST_SUITE_P(LabelGuard, ListingTable, ::testing::Values(
+    Case{.code = {0xCB, 0x00, 0x00, 0x21, 0x01, 0x00},
+         .lines = "\tDB\t0CBH\nZ0000:\tNOP\n\tNOP\n\tLD\tHL,Z0000\n",
+         .relocations = {4}},
+    Case{.code = {0xCB, 0x00, 0x00, 0x21, 0x02, 0x00},
+         .lines = "\tRLC\tB\nZ0000:\tNOP\n\tLD\tHL,Z0000\n",
+         .relocations = {4}},
+    Case{.code = {0xED, 0x44, 0x00, 0x00, 0x00, 0x21, 0x01, 0x00},
+         .lines = "\tDB\t0EDH\nZ0000:\tLD\tB,H\n\tNOP\n\tNOP\n\tNOP\n\tLD\tHL,Z0000\n",
+         .relocations = {6}},
+    Case{.code = {0xED, 0x44, 0x00, 0x00, 0x00, 0x21, 0x03, 0x00},
+         .lines = "\tDB\t0EDH\n\tLD\tB,H\n\tNOP\nZ0000:\tNOP\n\tNOP\n\tLD\tHL,Z0000\n",
+         .relocations = {6}},
+    Case{.code = {0xED, 0x44, 0x00, 0x00, 0x00, 0x21, 0x04, 0x00},
+         .lines = "\tNEG\t\n\tNOP\n\tNOP\nZ0000:\tNOP\n\tLD\tHL,Z0000\n",
+         .relocations = {6}}));
+
 // The address of ED 43 as a relocated word: an external's name, or a label.
 TEST(EdRelocated, ExternalAndLabel) {
     EXPECT_EQ(listing_of(ModuleSpec{.needed = {"PUTS"},

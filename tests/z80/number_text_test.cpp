@@ -41,8 +41,8 @@ TEST(NumberText, LabelsMatchTheirFormats) {
 
 TEST(NumberText, RelativeDistanceMatchesItsFormat) {
     for (const char sign : {'+', '-'}) {
-        for (const int m : {0, 1, 9, 10, 126, 127, 128, 129, 1000, -1, -130, INT_MAX, INT_MIN}) {
-            EXPECT_EQ(relative_distance(sign, m), printf_text("$%c%dD", sign, m)) << sign << m;
+        for (const int m : {0, 1, 9, 10, 126, 127, 128, 129, 1000, INT_MAX}) {
+            EXPECT_EQ(relative_distance(sign, static_cast<unsigned>(m)), printf_text("$%c%dD", sign, m)) << sign << m;
         }
     }
 }

@@ -1,0 +1,15 @@
+// The options of the command line that change what the decoder prints.
+#pragma once
+
+#include <cstdint>
+
+namespace murke {
+
+struct DecodeOptions {
+    bool only_8080 = false;         // -I: every Z80-only opcode as a DB line
+    std::uint16_t origin = 0x0100;  // -O: where the run-time routines' distances count from
+    bool no_strings = false;        // -N: no string recognition
+    bool katakana_strings = false;  // -K: half-width katakana count as text
+};
+
+}  // namespace murke

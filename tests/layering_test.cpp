@@ -1,0 +1,66 @@
+// The folders of src/ are layers: a file includes only its own folder and
+// the folders below it, and the library's public header only the reader and
+// the decoder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+namespace murke::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Bottom to top; the files at the top of src/ (main) stand above every folder.
+constexpr std::array<std::string_view, 6> layers = {"platform", "crl", "z80", "data", "listing", "driver"};
+constexpr std::size_t top = layers.size();
+// The highest layer of murke_core.
+constexpr std::size_t core_top = 4;
+
+std::size_t rank_of(std::string_view folder) {
+    return static_cast<std::size_t>(std::find(layers.begin(), layers.end(), folder) - layers.begin());
+}
+
+// The folder of every `#include "folder/..."` in `file`.
+std::vector<std::string> included_folders(const fs::path& file) {
+    std::vector<std::string> folders;
+    std::ifstream in(file);
+    const std::string_view directive = "#include \"";
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(directive, 0) != 0) continue;
+        const std::string path = line.substr(directive.size());
+        folders.push_back(path.substr(0, path.find('/')));
+    }
+    return folders;
+}
+
+TEST(Layering, EveryIncludeGoesDownward) {
+    const fs::path src = fs::path(MURKE_SOURCE_DIR) / "src";
+    std::size_t files = 0;
+    for (const auto& item : fs::recursive_directory_iterator(src)) {
+        if (!item.is_regular_file()) continue;
+        const fs::path relative = fs::relative(item.path(), src);
+        const std::size_t own = relative.has_parent_path() ? rank_of(relative.begin()->string()) : top;
+        ASSERT_TRUE(own <= top) << relative << " lies in a folder that is no layer";
+        for (const std::string& folder : included_folders(item.path())) {
+            EXPECT_LE(rank_of(folder), own) << relative << " includes " << folder;
+        }
+        ++files;
+    }
+    EXPECT_GT(files, 0u);
+}
+
+TEST(Layering, PublicHeaderOffersTheReaderAndTheDecoderOnly) {
+    const auto folders = included_folders(fs::path(MURKE_SOURCE_DIR) / "include" / "murke_core.hpp");
+    ASSERT_FALSE(folders.empty());
+    for (const std::string& folder : folders) {
+        EXPECT_TRUE(rank_of(folder) >= rank_of("crl") && rank_of(folder) <= core_top) << folder;
+    }
+}
+
+}  // namespace
+}  // namespace murke::test
