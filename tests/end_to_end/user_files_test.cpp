@@ -61,7 +61,7 @@ TEST(UserFiles, OutputThatIsTheInputOrAnObjectFileIsRefusedUntouched) {
 }
 
 // As root the file's mode would not matter: the run then drops to an
-// unprivileged user.
+// unprivileged user, with a copy of the program it can reach.
 TEST(UserFiles, WriteOnlyOutputFileTakesTheWholeListing) {
     TempDir dir;
     const std::string expected = sample_listing(dir);
@@ -74,7 +74,8 @@ TEST(UserFiles, WriteOnlyOutputFileTakesTheWholeListing) {
         ASSERT_EQ(chown(dir.file("out.asm").c_str(), nobody, nobody), 0);
     }
     ASSERT_EQ(chmod(dir.file("out.asm").c_str(), 0200), 0);
-    const ProcessResult r = run_binary({"HELLO", "out.asm", "-g"}, dir.path(), "C", [&] {
+    std::filesystem::copy_file(MURKE_BINARY, dir.file("murke"));
+    const ProcessResult r = run_program({dir.file("murke"), "HELLO", "out.asm", "-g"}, dir.path(), "C", [&] {
         if (root && (setgid(nobody) != 0 || setuid(nobody) != 0)) _exit(125);
     });
     EXPECT_EQ(r.status, 0) << r.err;
