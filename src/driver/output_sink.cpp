@@ -2,6 +2,8 @@
 // opening, closing and end mark of that file.
 #include "driver/output_sink.hpp"
 
+#include <algorithm>
+
 #include "driver/console_control.hpp"
 #include "driver/messages.hpp"
 #include "driver/run_context.hpp"
@@ -34,9 +36,10 @@ bool write_end_mark_and_close(RunContext& ctx) {
 }
 
 bool ends_in_crl(std::string_view name) {
-    if (name.size() < 4) return false;
-    const std::string_view tail = name.substr(name.size() - 4);
-    return tail[0] == '.' && (tail[1] | 0x20) == 'c' && (tail[2] | 0x20) == 'r' && (tail[3] | 0x20) == 'l';
+    constexpr std::string_view extension = ".CRL";
+    if (name.size() < extension.size()) return false;
+    const std::string_view tail = name.substr(name.size() - extension.size());
+    return std::equal(tail.begin(), tail.end(), extension.begin(), [](char c, char e) { return ascii_upper(c) == e; });
 }
 
 }  // namespace

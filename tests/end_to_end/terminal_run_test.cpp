@@ -67,6 +67,13 @@ int wait_for_end(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// The end of a scene: murke ends with status 0 and the terminal's mode as it
+// was; else `code` (the status) or `code` + 1 (the mode).
+int ends_in_order(const Stage& s, int code) {
+    if (wait_for_end(s.murke) != 0) return code;
+    return same_mode(s.normal, mode_of(s.pty.slave)) ? 0 : code + 1;
+}
+
 bool stopped(pid_t pid) {
     int status = 0;
     return waitpid(pid, &status, WUNTRACED) == pid && WIFSTOPPED(status);
@@ -147,26 +154,14 @@ Session run_in_session(const std::vector<std::string>& arguments, bool into_pipe
             char byte = 0;
             flowing = read(go[0], &byte, 1) == 1 || flowing;
         }
-        if (ready[1].revents & POLLIN) {
-            char chunk[4096];
-            const ssize_t n = read(pty.master, chunk, sizeof chunk);
-            for (ssize_t i = 0; i < n; ++i) {
-                if (chunk[i] != '\r') session.screen += chunk[i];
-            }
-        }
+        if (ready[1].revents & POLLIN) (void)take_screen(pty.master, session.screen);
         if (waitpid(leader, &status, WNOHANG) == leader) {
             session.leader_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             break;
         }
     }
     // What murke wrote before its end is still on its way.
-    while (readable_within(pty.master, 100)) {
-        char chunk[4096];
-        const ssize_t n = read(pty.master, chunk, sizeof chunk);
-        if (n <= 0) break;
-        for (ssize_t i = 0; i < n; ++i) {
-            if (chunk[i] != '\r') session.screen += chunk[i];
-        }
+    while (readable_within(pty.master, 100) && take_screen(pty.master, session.screen)) {
     }
     close(go[0]);
     return session;
@@ -175,6 +170,9 @@ Session run_in_session(const std::vector<std::string>& arguments, bool into_pipe
 bool ends_with(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
+
+// The last lines of the screen, for a failure message.
+std::string end_of(const std::string& screen) { return screen.substr(screen.size() > 200 ? screen.size() - 200 : 0); }
 
 const std::string stop_message = [] {
     std::string text = shown(messages::ctrl_c);
@@ -188,11 +186,10 @@ TEST(TerminalRun, CtrlCStopsAConsoleListingInOrder) {
         if (mode_of(stage.pty.slave).c_lflag & ECHO) return 2;
         stage.pty.type("\x03");
         let_output_flow(stage);
-        if (wait_for_end(stage.murke) != 0) return 3;
-        return same_mode(stage.normal, mode_of(stage.pty.slave)) ? 0 : 4;
+        return ends_in_order(stage, 3);
     });
     EXPECT_EQ(s.leader_status, 0) << "1: never raw, 2: echo on, 3: status, 4: mode not restored";
-    EXPECT_TRUE(ends_with(s.screen, stop_message)) << s.screen.substr(s.screen.size() > 200 ? s.screen.size() - 200 : 0);
+    EXPECT_TRUE(ends_with(s.screen, stop_message)) << end_of(s.screen);
     EXPECT_EQ(s.screen.find("\tENDFUNC\n\n\tFUNCTION\tF59\n"), std::string::npos);
 }
 
@@ -205,11 +202,10 @@ TEST(TerminalRun, CtrlCEndsAPause) {
         int status = 0;
         if (waitpid(stage.murke, &status, WNOHANG) != 0) return 2;
         stage.pty.type("\x03");
-        if (wait_for_end(stage.murke) != 0) return 3;
-        return same_mode(stage.normal, mode_of(stage.pty.slave)) ? 0 : 4;
+        return ends_in_order(stage, 3);
     });
     EXPECT_EQ(s.leader_status, 0) << "1: never raw, 2: not paused, 3: status, 4: mode not restored";
-    EXPECT_TRUE(ends_with(s.screen, stop_message));
+    EXPECT_TRUE(ends_with(s.screen, stop_message)) << end_of(s.screen);
 }
 
 TEST(TerminalRun, CtrlCReachesEveryProgramOfAPipeline) {
@@ -218,11 +214,10 @@ TEST(TerminalRun, CtrlCReachesEveryProgramOfAPipeline) {
         if (raw(stage)) return 1;
         stage.pty.type("\x03");
         let_output_flow(stage);
-        if (wait_for_end(stage.murke) != 0) return 2;
-        return same_mode(stage.normal, mode_of(stage.pty.slave)) ? 0 : 3;
+        return ends_in_order(stage, 2);
     });
     EXPECT_EQ(s.leader_status, 0) << "1: raw though writing into a pipe, 2: status, 3: mode changed";
-    EXPECT_TRUE(ends_with(s.screen, stop_message)) << s.screen.substr(s.screen.size() > 200 ? s.screen.size() - 200 : 0);
+    EXPECT_TRUE(ends_with(s.screen, stop_message)) << end_of(s.screen);
 }
 
 TEST(TerminalRun, SuspendedAndContinuedInTheBackgroundItEndsWithoutStopping) {
@@ -253,12 +248,11 @@ TEST(TerminalRun, CtrlZSuspendsAndTheForegroundTakesRawInputAgain) {
         if (!within_five_seconds([&] { return raw(stage); })) return 4;
         stage.pty.type("\x03");
         let_output_flow(stage);
-        if (wait_for_end(stage.murke) != 0) return 5;
-        return same_mode(stage.normal, mode_of(stage.pty.slave)) ? 0 : 6;
+        return ends_in_order(stage, 5);
     });
     EXPECT_EQ(s.leader_status, 0)
         << "1: never raw, 2: not stopped, 3: stopped raw, 4: not raw again, 5: status, 6: mode at the end";
-    EXPECT_TRUE(ends_with(s.screen, stop_message)) << s.screen.substr(s.screen.size() > 200 ? s.screen.size() - 200 : 0);
+    EXPECT_TRUE(ends_with(s.screen, stop_message)) << end_of(s.screen);
 }
 
 TEST(TerminalRun, NormalModeIsKeptAfterEveryEnd) {

@@ -112,12 +112,7 @@ TEST(UnixTool, OneTerminalShowsBothStreamsInOrder) {
         _exit(127);
     }
     std::string screen;
-    for (char chunk[4096]; readable_within(pty.master, 2000);) {
-        const ssize_t n = read(pty.master, chunk, sizeof chunk);
-        if (n <= 0) break;
-        for (ssize_t i = 0; i < n; ++i) {
-            if (chunk[i] != '\r') screen += chunk[i];
-        }
+    while (readable_within(pty.master, 2000) && take_screen(pty.master, screen)) {
     }
     int status = 0;
     waitpid(child, &status, 0);

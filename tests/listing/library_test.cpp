@@ -80,8 +80,8 @@ TEST(Library, RefusedModulesComeBackAsLoadErrors) {
         {too_many_labels, LoadError::too_many_labels},
         {{.needed = {"NINECHARS"}, .code = jump_table(1)}, LoadError::needed_name_too_long},
     };
-    for (const auto& [spec, error] : cases) {
-        Reader reader(build_crl({{"F", spec}}));
+    for (const auto& [module, error] : cases) {
+        Reader reader(build_crl({{"F", module}}));
         EXPECT_EQ(load_module(reader.source, reader.entries[0].module_offset, reader.module), error);
     }
 }

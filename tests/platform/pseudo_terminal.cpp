@@ -69,4 +69,13 @@ bool readable_within(int fd, int timeout_ms) {
     return poll(&ready, 1, timeout_ms) == 1 && (ready.revents & POLLIN) != 0;
 }
 
+bool take_screen(int master, std::string& screen) {
+    char chunk[4096];
+    const ssize_t n = read(master, chunk, sizeof chunk);
+    for (ssize_t i = 0; i < n; ++i) {
+        if (chunk[i] != '\r') screen += chunk[i];
+    }
+    return n > 0;
+}
+
 }  // namespace murke::test

@@ -30,5 +30,8 @@ termios mode_of(int fd);
 void expect_same_mode(const termios& expected, const termios& actual);
 // Whether `fd` has input within `timeout_ms`.
 bool readable_within(int fd, int timeout_ms);
+// Reads once what the terminal of `master` shows and appends it to `screen`
+// without carriage returns; false when nothing more comes.
+bool take_screen(int master, std::string& screen);
 
 }  // namespace murke::test

@@ -1,5 +1,7 @@
 #include "support/fake_platform.hpp"
 
+#include "platform/case_insensitive_open.hpp"
+
 #include <algorithm>
 #include <functional>
 
@@ -9,13 +11,6 @@ namespace {
 
 // In memory a file is its name.
 FileIdentity identity_of_name(const std::string& name) { return {0, std::hash<std::string>{}(name)}; }
-
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equal_ignoring_case(const std::string& a, const std::string& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
-}
 
 class FakeInput final : public InputFile {
 public:
