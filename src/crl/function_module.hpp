@@ -20,6 +20,10 @@ inline constexpr std::size_t first_code_buffer_size = 10000;
 // limit reach up to 220 bytes past `code_buffer_size`; this room keeps them
 // inside the buffer.
 inline constexpr std::size_t code_buffer_slack = 256;
+// A module offset is a 16-bit word, and a module's reads fill at most the
+// code buffer and its slack, from an offset below 64 KiB: no read of a CRL
+// file reaches past this many bytes.
+inline constexpr std::size_t crl_file_reach = 0x10000 + first_code_buffer_size + code_buffer_slack;
 inline constexpr std::uint16_t relocation_end = 0xFFFF;
 // Relocation entries and label entries: max_labels, then room for the end.
 inline constexpr std::size_t label_slots = max_labels + 1;

@@ -50,7 +50,8 @@ void apply_option(RunContext& ctx, const std::string& argument) {
 
 void parse_options(RunContext& ctx, std::span<const std::string> arguments) {
     Options& o = ctx.options;
-    if (is_option(o.input_name)) fail(ctx, messages::first_argument_not_file);
+    o.from_standard_input = o.input_name == standard_input_name;
+    if (is_option(o.input_name) && !o.from_standard_input) fail(ctx, messages::first_argument_not_file);
     for (const std::string& argument : arguments.subspan(1)) {
         if (is_option(argument)) apply_option(ctx, argument);
     }

@@ -17,8 +17,12 @@ struct RunContext;
 // Longest text an argument field holds (256 bytes with the terminating zero).
 inline constexpr std::size_t argument_field_limit = 255;
 
+// The input name that stands for standard input.
+inline constexpr std::string_view standard_input_name = "-";
+
 struct Options {
     std::string input_name;
+    bool from_standard_input = false;  // the input name is "-"
     std::string output_name;
     bool to_file = false;
     OutputMode output_mode = OutputMode::create;

@@ -31,6 +31,7 @@ PosixPlatform::PosixPlatform(int input_fd, int output_fd, int message_fd)
     : output_{output_fd, {}},
       messages_{message_fd, {}},
       charset_(locale_message_charset()),
+      input_fd_(input_fd),
       keyboard_mode_(input_fd, output_fd),
       keyboard_fd_(keyboard_mode_.active() ? input_fd : -1) {
     output_.pending.reserve(console_buffer_size);
@@ -145,6 +146,10 @@ InputLookup PosixPlatform::find_input(const std::string& name, const std::string
 
 std::unique_ptr<InputFile> PosixPlatform::open_input(const std::string& path) {
     return open_posix_input(path);
+}
+
+std::unique_ptr<InputFile> PosixPlatform::open_standard_input() {
+    return posix_standard_input(input_fd_);
 }
 
 std::optional<FileIdentity> PosixPlatform::identity_of(const std::string& name) {

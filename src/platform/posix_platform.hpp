@@ -22,8 +22,9 @@ namespace murke {
 // SIGPIPE and SIGXFSZ are ignored, so that a closed pipe or a file-size limit
 // makes the write fail instead of killing the process. Messages are written
 // in the character set of the locale (UTF-8 or else Shift-JIS). The
-// descriptors stay open at the end. One instance at a time (signal handling
-// is process-wide).
+// descriptors stay open at the end. `input_fd` is also where a CRL file given
+// as "-" is read from; it is then no terminal, so no key is read from it. One
+// instance at a time (signal handling is process-wide).
 class PosixPlatform final : public Platform {
 public:
     explicit PosixPlatform(int input_fd = STDIN_FILENO, int output_fd = STDOUT_FILENO,
@@ -45,6 +46,7 @@ public:
 
     InputLookup find_input(const std::string& name, const std::string& typed) override;
     std::unique_ptr<InputFile> open_input(const std::string& path) override;
+    std::unique_ptr<InputFile> open_standard_input() override;
     std::optional<FileIdentity> identity_of(const std::string& name) override;
     std::unique_ptr<OutputFile> open_output(const std::string& name, OutputMode mode) override;
 
@@ -68,6 +70,7 @@ private:
     ScopedSignal pipe_signal_{SIGPIPE, SIG_IGN};
     ScopedSignal file_size_signal_{SIGXFSZ, SIG_IGN};
     InterruptCatcher interrupt_;
+    int input_fd_;
     RawKeyboardMode keyboard_mode_;
     int keyboard_fd_;  // -1 when there is no keyboard to read
 };
