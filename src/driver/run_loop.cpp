@@ -31,7 +31,6 @@ void start_function(RunContext& ctx) {
     emit(ctx, "\tFUNCTION\t" + entry.name + "\n");
     if (shows_progress(ctx)) {
         ctx.platform.message_write("\t[" + entry.name + "]creating");
-        (void)ctx.platform.console_flush();
     }
     disassemble_entry(ctx, entry);
 }

@@ -30,6 +30,7 @@ constexpr short hang_up_events = POLLHUP | POLLERR | POLLNVAL;
 PosixPlatform::PosixPlatform(int input_fd, int output_fd, int message_fd)
     : output_{output_fd, {}},
       messages_{message_fd, {}},
+      messages_at_once_(::isatty(message_fd) == 1),
       charset_(locale_message_charset()),
       input_fd_(input_fd),
       keyboard_mode_(input_fd, output_fd),
@@ -71,6 +72,7 @@ bool PosixPlatform::console_write(std::string_view bytes) {
 void PosixPlatform::message_write(std::string_view bytes) {
     write_out(output_);
     append(messages_, bytes);
+    if (messages_at_once_) write_out(messages_);
 }
 
 bool PosixPlatform::console_flush() {

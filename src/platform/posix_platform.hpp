@@ -14,7 +14,8 @@ namespace murke {
 
 // The listing goes to `output_fd`, messages to `message_fd`, each through a
 // buffer of a few KiB, written out when full, before the other stream is
-// written, on console_flush and at the end. Keys come from `input_fd` only
+// written, on console_flush and at the end; messages to a terminal are also
+// written at once, so that a person sees the progress as it happens. Keys come from `input_fd` only
 // when it and `output_fd` are both terminals and this process is in the
 // foreground; the terminal is then switched to raw input for the lifetime of
 // this object (see terminal_mode.hpp). Anything else (a pipe, a file, a
@@ -66,6 +67,7 @@ private:
 
     Stream output_;
     Stream messages_;
+    bool messages_at_once_;
     MessageCharset charset_;
     ScopedSignal pipe_signal_{SIGPIPE, SIG_IGN};
     ScopedSignal file_size_signal_{SIGXFSZ, SIG_IGN};
