@@ -3,6 +3,7 @@
 
 #include <signal.h>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "platform/interrupt_signal.hpp"
@@ -13,7 +14,7 @@
 namespace murke {
 
 // The listing goes to `output_fd`, messages to `message_fd`, each through a
-// buffer of a few KiB, written out when full, before the other stream is
+// buffer of a few KiB (4 on a terminal, 16 elsewhere), written out when full, before the other stream is
 // written, on console_flush and at the end; messages to a terminal are also
 // written at once, so that a person sees the progress as it happens. Keys come from `input_fd` only
 // when it and `output_fd` are both terminals and this process is in the
@@ -58,7 +59,8 @@ private:
     // One buffered standard stream; `failed` stays set after a failed write.
     struct Stream {
         int fd;
-        std::string pending;
+        std::vector<char> buffer;  // its size is the buffer's capacity
+        std::size_t used = 0;
         bool failed = false;
     };
     static void write_now(Stream& stream, std::string_view bytes);
