@@ -55,6 +55,7 @@ void PosixPlatform::write_now(Stream& stream, std::string_view bytes) {
 }
 
 void PosixPlatform::append(Stream& stream, std::string_view bytes) {
+    if (bytes.empty()) return;
     if (stream.used + bytes.size() > stream.buffer.size()) write_out(stream);
     if (bytes.size() >= stream.buffer.size()) {
         write_now(stream, bytes);

@@ -51,6 +51,9 @@ std::vector<std::string> files_to_count(const TempDir& dir) {
 }
 
 TEST(SystemCalls, ARunMakesAFewMoreThanTheVersionLine) {
+#ifdef MURKE_SANITIZED_PROGRAM
+    GTEST_SKIP() << "the sanitizers' run-time makes system calls of its own";
+#endif
     MURKE_REQUIRE_TOOL(strace, "strace");
     const TempDir dir;
     const long version = calls_of(strace, dir, {"--version"});
