@@ -50,6 +50,6 @@ int main(int argc, char** argv) {
     StandardOutput out;
     out.emit("\tFUNCTION\t" + entry->name + "\n");
     murke::print_module_header(module, out);
-    (void)murke::decode_function(module, labels, murke::DecodeOptions{}, out);
+    (void)murke::decode_function(module, labels, murke::ListingOptions{}, out);
     return std::cout.flush() ? 0 : 1;
 }

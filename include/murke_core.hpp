@@ -24,5 +24,5 @@
 #include "crl/record_source.hpp"
 #include "listing/decode_function.hpp"
 #include "listing/module_header.hpp"
-#include "z80/decode_options.hpp"
-#include "z80/text_sink.hpp"
+#include "murke/options.hpp"
+#include "murke/text_sink.hpp"

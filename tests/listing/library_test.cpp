@@ -41,7 +41,7 @@ struct Reader {
         EXPECT_EQ(load_module(source, entries.at(index).module_offset, module), std::nullopt);
         build_labels(module, labels);
         print_module_header(module, sink);
-        return decode_function(module, labels, DecodeOptions{}, sink, check);
+        return decode_function(module, labels, ListingOptions{}, sink, check);
     }
 };
 
