@@ -16,4 +16,9 @@ struct StringOptions {
     bool katakana_strings = false;  // -K: half-width katakana count as text
 };
 
+struct ListingOptions {
+    DecodeOptions decode;
+    StringOptions strings;
+};
+
 }  // namespace murke

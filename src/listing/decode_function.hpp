@@ -22,11 +22,6 @@ enum class [[nodiscard]] FunctionEnd {
 // Asked before every instruction; stop ends the decoding there.
 using ConsoleCheck = std::function<Flow()>;
 
-struct ListingOptions {
-    DecodeOptions decode;
-    StringOptions strings;
-};
-
 // Prints the lines of the loaded `module`, whose `labels` are built, up to
 // and including "\tENDFUNC\n", unless `check_console` stops it first.
 FunctionEnd decode_function(const FunctionModule& module, const LabelTable& labels, const ListingOptions& options,
