@@ -25,8 +25,17 @@ enum class Mnemonic : std::uint8_t {
 };
 inline constexpr std::size_t mnemonic_count = static_cast<std::size_t>(Mnemonic::XOR) + 1;
 
+inline constexpr std::array<std::string_view, mnemonic_count> mnemonic_names = {
+    "ADC", "ADD", "AND", "BIT", "CALL", "CCF", "CP", "CPD", "CPDR", "CPI", "CPIR", "CPL", "DAA", "DEC", "DI",
+    "DJNZ", "EI", "EX", "EXX", "HALT", "IM", "IN", "INC", "IND", "INDR", "INI", "INIR", "JP", "JR", "LD",
+    "LDD", "LDDR", "LDI", "LDIR", "NEG", "NOP", "OR", "OTDR", "OTIR", "OUT", "OUTD", "OUTI", "POP", "PUSH",
+    "RES", "RET", "RETI", "RETN", "RL", "RLA", "RLC", "RLCA", "RLD", "RR", "RRA", "RRC", "RRCA", "RRD",
+    "RST", "SBC", "SCF", "SET", "SLA", "SLL", "SRA", "SRL", "SUB", "XOR",
+};
+static_assert(mnemonic_names.back() == "XOR", "one name per mnemonic");
+
 // The upper-case name ("LD"), and the mnemonic of a name in any case.
-std::string_view mnemonic_name(Mnemonic m);
+constexpr std::string_view mnemonic_name(Mnemonic m) { return mnemonic_names[static_cast<std::size_t>(m)]; }
 std::optional<Mnemonic> find_mnemonic(std::string_view name);
 
 // 8-bit registers (F only in the undocumented IN F,(C)), then 16-bit ones.
@@ -34,10 +43,17 @@ enum class Reg : std::uint8_t {
     B, C, D, E, H, L, A, F, I, R, IXH, IXL, IYH, IYL,
     BC, DE, HL, SP, AF, AF_alt, IX, IY,
 };
-std::string_view register_name(Reg r);  // "AF'" for AF_alt
+inline constexpr std::array<std::string_view, 22> register_names = {
+    "B", "C", "D", "E", "H", "L", "A", "F", "I", "R", "IXH", "IXL", "IYH", "IYL",
+    "BC", "DE", "HL", "SP", "AF", "AF'", "IX", "IY",
+};
+static_assert(register_names.size() == static_cast<std::size_t>(Reg::IY) + 1);
+
+constexpr std::string_view register_name(Reg r) { return register_names[static_cast<std::size_t>(r)]; }
 
 enum class Condition : std::uint8_t { NZ, Z, NC, C, PO, PE, P, M };
-std::string_view condition_name(Condition c);
+inline constexpr std::array<std::string_view, 8> condition_names = {"NZ", "Z", "NC", "C", "PO", "PE", "P", "M"};
+constexpr std::string_view condition_name(Condition c) { return condition_names[static_cast<std::size_t>(c)]; }
 
 enum class OperandKind : std::uint8_t {
     none,

@@ -1,9 +1,12 @@
 #include "listing/decode_function.hpp"
 
+#include <array>
+#include <span>
 #include <string>
 
 #include "strings/strings.hpp"
 #include "z80/instruction_stream.hpp"
+#include "z80/print_line.hpp"
 
 namespace murke {
 
@@ -13,6 +16,21 @@ namespace {
 bool is_far_jump(const Instruction& insn) {
     return insn.status == DecodeStatus::decoded && insn.mnemonic == Mnemonic::JP &&
            insn.operands[0].kind == OperandKind::immediate;
+}
+
+// One instruction line: a tab, the instruction's text and a line feed.
+void emit_line(TextSink& sink, const Instruction& insn, const PrintOptions& print, std::string& line) {
+    std::array<char, 128> buffer;
+    buffer[0] = '\t';
+    if (const auto length = print_instruction_into(insn, print, std::span(buffer).subspan(1, buffer.size() - 2))) {
+        buffer[1 + *length] = '\n';
+        sink.emit(std::string_view(buffer.data(), *length + 2));
+        return;
+    }
+    line.assign(1, '\t');
+    print_instruction(insn, print, line);
+    line += '\n';
+    sink.emit(line);
 }
 
 }  // namespace
@@ -27,17 +45,14 @@ FunctionEnd decode_function(const FunctionModule& module, const LabelTable& labe
         return FunctionEnd::finished;
     }
     const PrintOptions print{options.decode.only_8080};
-    std::string line;
+    std::string line;  // for a line too long for the buffer
     bool after_jump = false;
     for (;;) {
         if (check_console && check_console() == Flow::stop) return FunctionEnd::stopped;
         if (stream.start_instruction() == Flow::stop) return FunctionEnd::finished;
         if (recognise_strings(stream, options.strings, after_jump) == Flow::stop) return FunctionEnd::finished;
         const Instruction insn = stream.decode();
-        line.assign(1, '\t');
-        print_instruction(insn, print, line);
-        line += '\n';
-        sink.emit(line);
+        emit_line(sink, insn, print, line);
         if (insn.status == DecodeStatus::cut_off) {
             stream.end_function();
             return FunctionEnd::finished;

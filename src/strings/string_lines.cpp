@@ -51,7 +51,7 @@ void print_hex_item(TextSink& sink, DbLine& line, std::uint8_t b, bool last) {
         ++line.column;
         line.quote_open = false;
     }
-    sink.emit(hex_number(b));
+    sink.emit(hex_number_text(b));
     line.column += hex_item_count;
     if (!last && line.column < line_full) {
         sink.emit_char(',');

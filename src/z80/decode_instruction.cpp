@@ -65,15 +65,6 @@ struct Reader {
     }
 };
 
-int operand_byte_count(const Shape& shape) {
-    int count = 0;
-    for (const OperandForm& form : shape.operands) {
-        if (form.slot == Slot::word) count += 2;
-        if (form.slot == Slot::byte || form.slot == Slot::distance || form.slot == Slot::displacement) ++count;
-    }
-    return count;
-}
-
 // A relocated word at `position` of the instruction names an external
 // function (a multiple of 3 within the jump table) or a label; either way
 // its relocation entry is used up.
@@ -126,6 +117,7 @@ void match_runtime_routine(Reader& reader, Operand& target) {
 bool read_operands(Reader& reader, const Shape& shape, int word_position, std::uint16_t& relocation) {
     Instruction& insn = reader.insn;
     for (std::size_t i = 0; i < shape.operands.size(); ++i) {
+        if (shape.operands[i].fixed.kind == OperandKind::none) break;
         Operand& operand = insn.operands[i];
         operand = shape.operands[i].fixed;
         std::uint8_t low = 0;
@@ -174,45 +166,40 @@ Group group_of_prefix(std::uint8_t b) {
 
 // Reads the opcode behind a prefix (and the displacement of DD CB d op);
 // the shape of its group, or nothing when the code ends first.
-std::optional<Shape> read_prefixed(Reader& reader, std::uint8_t prefix) {
+const Shape* read_prefixed(Reader& reader, std::uint8_t prefix) {
     std::uint8_t b = 0;
-    if (!reader.fetch(b)) return std::nullopt;
+    if (!reader.fetch(b)) return nullptr;
     Group group = group_of_prefix(prefix);
     if ((group == Group::dd || group == Group::fd) && b == 0xCB) {
         std::uint8_t d = 0;
-        if (!reader.fetch(d) || !reader.fetch(b)) return std::nullopt;
+        if (!reader.fetch(d) || !reader.fetch(b)) return nullptr;
         group = group == Group::dd ? Group::ddcb : Group::fdcb;
     }
-    return shape_of(group, b);
+    return &shape_of(group, b);
 }
 
-Instruction& raw(Instruction& insn) {
-    insn.status = DecodeStatus::raw;
-    return insn;
-}
+void make_raw(Instruction& insn) { insn.status = DecodeStatus::raw; }
 
-Instruction decode_at(Reader& reader, std::uint16_t& relocation) {
+void decode_at(Reader& reader, std::uint16_t& relocation) {
     Instruction& insn = reader.insn;
     std::uint8_t b1 = 0;
-    if (!reader.fetch(b1)) return insn;
-    if (reader.input.options.only_8080 && z80_only(b1)) return raw(insn);
-    Shape shape = shape_of(Group::main, b1);
+    if (!reader.fetch(b1)) return;
+    if (reader.input.options.only_8080 && z80_only(b1)) return make_raw(insn);
+    const Shape* shape = &shape_of(Group::main, b1);
     int word_position = 1;
-    if (shape.kind == ShapeKind::prefix) {
+    if (shape->kind == ShapeKind::prefix) {
         // A label within the bytes a prefixed instruction may take leaves the prefix a byte.
-        if (reader.label_within(b1 == 0xCB ? 1 : 3)) return raw(insn);
-        const auto prefixed = read_prefixed(reader, b1);
-        if (!prefixed) return insn;
-        shape = *prefixed;
+        if (reader.label_within(b1 == 0xCB ? 1 : 3)) return make_raw(insn);
+        shape = read_prefixed(reader, b1);
+        if (!shape) return;
         word_position = 2;
-    } else if (const int operand_bytes = operand_byte_count(shape); operand_bytes > 0) {
-        if (reader.label_within(operand_bytes)) return raw(insn);
+    } else if (shape->operand_bytes > 0 && reader.label_within(shape->operand_bytes)) {
+        return make_raw(insn);
     }
-    if (shape.kind != ShapeKind::instruction) return raw(insn);
-    insn.mnemonic = shape.mnemonic;
-    insn.undocumented = shape.undocumented;
-    if (!read_operands(reader, shape, word_position, relocation)) return insn;
-    return insn;
+    if (shape->kind != ShapeKind::instruction) return make_raw(insn);
+    insn.mnemonic = shape->mnemonic;
+    insn.undocumented = shape->undocumented;
+    (void)read_operands(reader, *shape, word_position, relocation);
 }
 
 }  // namespace

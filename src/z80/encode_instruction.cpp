@@ -22,7 +22,7 @@ const std::vector<Candidate>& candidates() {
         std::vector<Candidate> rows;
         for (const Group group : all_groups) {
             for (unsigned opcode = 0; opcode < 256; ++opcode) {
-                const Shape shape = shape_of(group, static_cast<std::uint8_t>(opcode));
+                const Shape& shape = shape_of(group, static_cast<std::uint8_t>(opcode));
                 if (shape.kind == ShapeKind::instruction) rows.push_back({group, static_cast<std::uint8_t>(opcode), shape});
             }
         }

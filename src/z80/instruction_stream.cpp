@@ -9,7 +9,7 @@ Flow InstructionStream::start_instruction() {
         end_function();
         return Flow::stop;
     }
-    if (const auto number = label_number_at(input_.labels, pc_)) sink_.emit(label_definition(*number));
+    if (const auto number = label_number_at(input_.labels, pc_)) sink_.emit(label_definition_text(*number));
     return Flow::go_on;
 }
 

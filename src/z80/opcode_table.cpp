@@ -316,7 +316,7 @@ constexpr bool ordered(const std::array<IndexRow, size>& rows) {
 static_assert(ordered(index_block0) && ordered(index_block3));
 
 template <std::size_t size>
-Shape row_of(const std::array<IndexRow, size>& rows, std::uint8_t opcode) {
+constexpr Shape row_of(const std::array<IndexRow, size>& rows, std::uint8_t opcode) {
     const auto row = std::find_if(rows.begin(), rows.end(), [opcode](const IndexRow& r) { return r.opcode == opcode; });
     return row == rows.end() ? raw : row->shape;
 }
@@ -326,9 +326,9 @@ Shape row_of(const std::array<IndexRow, size>& rows, std::uint8_t opcode) {
 constexpr std::array<OperandForm, 8> index_registers = {registers[0], registers[1], registers[2], registers[3],
                                                         IXH,          IXL,          ixd,          A};
 
-bool names_half(int digit) { return digit == 4 || digit == 5; }
+constexpr bool names_half(int digit) { return digit == 4 || digit == 5; }
 
-Shape main_shape(std::uint8_t b) {
+constexpr Shape main_shape(std::uint8_t b) {
     switch (oct_hi(b)) {
     case 0: return block0[b];
     case 1: return b == 0x76 ? op(M::HALT) : op(M::LD, registers[oct_mid(b)], registers[oct_lo(b)]);
@@ -338,13 +338,13 @@ Shape main_shape(std::uint8_t b) {
 }
 
 // 30-37, the undocumented shift that sets bit 0, is shown raw.
-Shape cb_shape(std::uint8_t b) {
+constexpr Shape cb_shape(std::uint8_t b) {
     const OperandForm operand = registers[oct_lo(b)];
     if (oct_hi(b) != 0) return op(bit_operations[oct_hi(b) - 1u], bit(oct_mid(b)), operand);
     return shifts[oct_mid(b)] == M::SLL ? raw : op(shifts[oct_mid(b)], operand);
 }
 
-Shape ed_shape(std::uint8_t b) {
+constexpr Shape ed_shape(std::uint8_t b) {
     if (oct_hi(b) == 1) return ed_block1[b - 0x40u];
     if (oct_hi(b) == 2 && oct_mid(b) >= 4 && oct_lo(b) <= 3) return op(block_instructions[oct_mid(b) - 4u][oct_lo(b)]);
     return raw;
@@ -352,7 +352,7 @@ Shape ed_shape(std::uint8_t b) {
 
 // 40-7F: LD between a register and (IX+d); a load on a half of the index
 // register is undocumented; the loads the prefix does not change stay raw.
-Shape index_load(std::uint8_t b) {
+constexpr Shape index_load(std::uint8_t b) {
     const int to = oct_mid(b);
     const int from = oct_lo(b);
     if (from == 6 && to != 6) return op(M::LD, registers[to], ixd);
@@ -362,7 +362,7 @@ Shape index_load(std::uint8_t b) {
 }
 
 // 80-BF: arithmetic on (IX+d), undocumented on a half of the index register.
-Shape index_arithmetic(std::uint8_t b) {
+constexpr Shape index_arithmetic(std::uint8_t b) {
     if (oct_lo(b) == 6) return alu(oct_mid(b), ixd);
     if (!names_half(oct_lo(b))) return raw;
     Shape shape = alu(oct_mid(b), index_registers[oct_lo(b)]);
@@ -370,7 +370,7 @@ Shape index_arithmetic(std::uint8_t b) {
     return shape;
 }
 
-Shape index_shape(std::uint8_t b) {
+constexpr Shape index_shape(std::uint8_t b) {
     switch (oct_hi(b)) {
     case 0: return row_of(index_block0, b);
     case 1: return index_load(b);
@@ -382,14 +382,14 @@ Shape index_shape(std::uint8_t b) {
 // DD CB d op: the CB group's rules on (IX+d); an op without the memory
 // operand (the forms that also copy the result into a register, the
 // register aliases of BIT) stays raw. SLL (IX+d) is undocumented.
-Shape index_cb_shape(std::uint8_t b) {
+constexpr Shape index_cb_shape(std::uint8_t b) {
     if (oct_lo(b) != 6) return raw;
     if (oct_hi(b) != 0) return op(bit_operations[oct_hi(b) - 1u], bit(oct_mid(b)), ixd);
     const M m = shifts[oct_mid(b)];
     return m == M::SLL ? undocumented(m, ixd) : op(m, ixd);
 }
 
-Reg with_iy(Reg r) {
+constexpr Reg with_iy(Reg r) {
     switch (r) {
     case Reg::IX: return Reg::IY;
     case Reg::IXH: return Reg::IYH;
@@ -398,14 +398,12 @@ Reg with_iy(Reg r) {
     }
 }
 
-Shape with_iy(Shape shape) {
+constexpr Shape with_iy(Shape shape) {
     for (OperandForm& form : shape.operands) form.fixed.reg = with_iy(form.fixed.reg);
     return shape;
 }
 
-}  // namespace
-
-Shape shape_of(Group group, std::uint8_t opcode) {
+constexpr Shape shape_by_rule(Group group, std::uint8_t opcode) {
     switch (group) {
     case Group::main: return main_shape(opcode);
     case Group::cb: return cb_shape(opcode);
@@ -417,6 +415,31 @@ Shape shape_of(Group group, std::uint8_t opcode) {
     }
     return raw;
 }
+
+constexpr std::uint8_t operand_bytes(const Shape& shape) {
+    std::uint8_t count = 0;
+    for (const OperandForm& form : shape.operands) {
+        if (form.slot == Slot::word) count += 2;
+        if (form.slot == Slot::byte || form.slot == Slot::distance || form.slot == Slot::displacement) ++count;
+    }
+    return count;
+}
+
+constexpr ShapeTable all_shapes() {
+    ShapeTable table{};
+    for (const Group group : all_groups) {
+        for (unsigned opcode = 0; opcode < 256; ++opcode) {
+            Shape shape = shape_by_rule(group, static_cast<std::uint8_t>(opcode));
+            shape.operand_bytes = operand_bytes(shape);
+            table[static_cast<std::size_t>(group)][opcode] = shape;
+        }
+    }
+    return table;
+}
+
+}  // namespace
+
+constexpr ShapeTable shape_table = all_shapes();
 
 GroupPrefix prefix_of(Group group) {
     switch (group) {

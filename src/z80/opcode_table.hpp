@@ -40,9 +40,16 @@ struct Shape {
     Mnemonic mnemonic = Mnemonic::NOP;
     std::array<OperandForm, 2> operands{};
     bool undocumented = false;
+    std::uint8_t operand_bytes = 0;  // bytes behind the opcode that the operands take
 };
 
-Shape shape_of(Group group, std::uint8_t opcode);
+using ShapeTable = std::array<std::array<Shape, 256>, all_groups.size()>;
+// Every shape, worked out at compile time.
+extern const ShapeTable shape_table;
+
+inline const Shape& shape_of(Group group, std::uint8_t opcode) {
+    return shape_table[static_cast<std::size_t>(group)][opcode];
+}
 
 // The bytes in front of the opcode: CB, ED, DD or FD, and DD CB / FD CB
 // (whose displacement comes between them and the opcode).
