@@ -1,11 +1,24 @@
 // One Z80 instruction as data: what the decoder returns, what the printer
 // turns into listing text and what the encoder turns back into bytes. An
-// assembler builds the same record from the text of a line: every operand
-// kind below is told apart by its written form.
+// assembler builds the same record from the text of a line: each operand
+// kind has one written form, the one print_instruction gives it:
+//
+//     reg8          A  IXH  I            reg16        HL  AF'  IY
+//     reg_indirect  (HL)  (C)  (IX)      indexed      (IX+5D)  (IY-128D)
+//     immediate     05H  0005H  Z0001  PRINTF  (RST 38H, IM 1)
+//     memory        (01234H)  (Z0002)    port         (0FEH)
+//     condition     NZ  PO  M            relative     $+5D  $-126D
+//     bit           7
+//
+// C is both a register and a condition: the encoder takes reg8 C where a
+// condition stands. An immediate's width comes from the form the encoder
+// chooses, not from the operand.
 //
 // Ownership: an Instruction is a plain value. Its only reference is
 // Operand::symbol, a view of a name that the caller (or the Function that
-// was decoded) keeps alive. Thread safety: every function here is pure.
+// was decoded) keeps alive. Errors: encode_instruction answers an error
+// instead of throwing; the printers throw only std::bad_alloc. Thread
+// safety: every function here works on its arguments alone.
 #pragma once
 
 #include <array>
