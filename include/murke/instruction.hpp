@@ -94,10 +94,10 @@ struct Operand {
     OperandKind kind = OperandKind::none;
     Reg reg = Reg::A;
     Condition condition = Condition::NZ;
-    std::int8_t displacement = 0;
-    std::uint16_t value = 0;
     bool word = false;  // an immediate of 16 bits (chosen by the encoder's form, shown by the printer)
+    std::int8_t displacement = 0;
     Referent referent = Referent::number;
+    std::uint16_t value = 0;
     std::uint16_t number = 0;
     std::string_view symbol = {};
 };

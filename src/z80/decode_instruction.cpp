@@ -112,47 +112,51 @@ void match_runtime_routine(Reader& reader, Operand& target) {
     }
 }
 
-// Fills the operands of `shape` from the bytes behind the opcode; false
-// when the code ends first or a relative distance cannot be shown.
-bool read_operands(Reader& reader, const Shape& shape, int word_position, std::uint16_t& relocation) {
+// Fills the operands of `shape` from the bytes behind the opcode; stops
+// where the code ends first or a relative distance cannot be shown.
+void read_operands(Reader& reader, const Shape& shape, int word_position, std::uint16_t& relocation) {
     Instruction& insn = reader.insn;
     for (std::size_t i = 0; i < shape.operands.size(); ++i) {
-        if (shape.operands[i].fixed.kind == OperandKind::none) break;
+        const FixedOperand& fixed = shape.operands[i].fixed;
+        if (fixed.kind == OperandKind::none) break;
         Operand& operand = insn.operands[i];
-        operand = shape.operands[i].fixed;
+        operand.kind = fixed.kind;
+        operand.reg = fixed.reg;
+        operand.condition = fixed.condition;
+        operand.word = fixed.word;
+        operand.value = fixed.value;
         std::uint8_t low = 0;
         std::uint8_t high = 0;
         switch (shape.operands[i].slot) {
         case Slot::fixed: break;
         case Slot::byte:
-            if (!reader.fetch(low)) return false;
+            if (!reader.fetch(low)) return;
             operand.value = low;
             break;
         case Slot::word:
-            if (!reader.fetch(low) || !reader.fetch(high)) return false;
+            if (!reader.fetch(low) || !reader.fetch(high)) return;
             operand.value = little_endian_word(low, high);
             match_symbol(reader.input, insn, word_position, relocation, operand);
             if (is_branch(shape.mnemonic) && operand.referent == Referent::number) match_runtime_routine(reader, operand);
             break;
         case Slot::displacement:
             // DD CB d op has read d before the opcode.
-            if (insn.byte_count < 3 && !reader.fetch(low)) return false;
+            if (insn.byte_count < 3 && !reader.fetch(low)) return;
             operand.displacement = static_cast<std::int8_t>(insn.bytes[2]);
             break;
         case Slot::distance: {
-            if (!reader.fetch(low)) return false;
+            if (!reader.fetch(low)) return;
             const int distance = static_cast<std::int8_t>(low) + 2;
             // Distances +128 and +129 would print as -128 and -127: they stay bytes.
             if (distance >= 128) {
                 insn.status = DecodeStatus::raw;
-                return false;
+                return;
             }
             operand.value = static_cast<std::uint16_t>(insn.address + distance);
             break;
         }
         }
     }
-    return true;
 }
 
 Group group_of_prefix(std::uint8_t b) {
@@ -199,7 +203,7 @@ void decode_at(Reader& reader, std::uint16_t& relocation) {
     if (shape->kind != ShapeKind::instruction) return make_raw(insn);
     insn.mnemonic = shape->mnemonic;
     insn.undocumented = shape->undocumented;
-    (void)read_operands(reader, *shape, word_position, relocation);
+    read_operands(reader, *shape, word_position, relocation);
 }
 
 }  // namespace

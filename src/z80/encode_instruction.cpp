@@ -35,7 +35,7 @@ const std::vector<Candidate>& candidates() {
 bool is_condition_c(const Operand& o) { return o.kind == OperandKind::reg8 && o.reg == Reg::C; }
 
 bool operand_fits(const OperandForm& form, const Operand& o) {
-    const Operand& f = form.fixed;
+    const FixedOperand& f = form.fixed;
     if (f.kind == OperandKind::condition && is_condition_c(o)) return f.condition == Condition::C;
     if (f.kind != o.kind) return false;
     switch (f.kind) {

@@ -17,8 +17,8 @@ constexpr OperandForm reg8(Reg r) { return {{.kind = K::reg8, .reg = r}}; }
 constexpr OperandForm reg16(Reg r) { return {{.kind = K::reg16, .reg = r}}; }
 constexpr OperandForm at(Reg r) { return {{.kind = K::reg_indirect, .reg = r}}; }
 constexpr OperandForm cond(Condition c) { return {{.kind = K::condition, .condition = c}}; }
-constexpr OperandForm number(std::uint16_t v) { return {{.kind = K::immediate, .value = v}}; }
-constexpr OperandForm bit(int b) { return {{.kind = K::bit, .value = static_cast<std::uint16_t>(b)}}; }
+constexpr OperandForm number(std::uint8_t v) { return {{.kind = K::immediate, .value = v}}; }
+constexpr OperandForm bit(int b) { return {{.kind = K::bit, .value = static_cast<std::uint8_t>(b)}}; }
 constexpr OperandForm n{{.kind = K::immediate}, Slot::byte};
 constexpr OperandForm nn{{.kind = K::immediate, .word = true}, Slot::word};
 constexpr OperandForm mem{{.kind = K::memory, .word = true}, Slot::word};

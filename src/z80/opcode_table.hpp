@@ -24,8 +24,18 @@ enum class Slot : std::uint8_t {
     distance,     // e of JR and DJNZ
 };
 
+// The kind of an operand and what the opcode fixes of it; kept small, as
+// the table holds one per operand of every opcode.
+struct FixedOperand {
+    OperandKind kind = OperandKind::none;
+    Reg reg = Reg::A;
+    Condition condition = Condition::NZ;
+    bool word = false;
+    std::uint8_t value = 0;  // of RST, IM and a bit number
+};
+
 struct OperandForm {
-    Operand fixed{};  // the kind and what the opcode fixes of it
+    FixedOperand fixed{};
     Slot slot = Slot::fixed;
 };
 
