@@ -24,6 +24,7 @@ void refuse_long_field(RunContext& ctx, const std::string& value) {
 void apply_option(RunContext& ctx, const std::string& argument) {
     Options& o = ctx.options;
     DecodeOptions& decoding = o.decoding;
+    StringOptions& strings = o.strings;
     switch (option_letter(argument)) {
     case '-':
         o.selecting = true;
@@ -33,13 +34,13 @@ void apply_option(RunContext& ctx, const std::string& argument) {
     case 'G': o.quiet = true; break;
     case 'I': decoding.only_8080 = true; break;
     case 'K':
-        if (decoding.no_strings) fail(ctx, messages::k_and_n);
-        decoding.katakana_strings = true;
+        if (strings.no_strings) fail(ctx, messages::k_and_n);
+        strings.katakana_strings = true;
         break;
     case 'L': o.list_only = true; break;
     case 'N':
-        if (decoding.katakana_strings) fail(ctx, messages::k_and_n);
-        decoding.no_strings = true;
+        if (strings.katakana_strings) fail(ctx, messages::k_and_n);
+        strings.no_strings = true;
         break;
     case 'O': decoding.origin = parse_hex(std::string_view(argument).substr(2)); break;
     default: break;  // unknown options are ignored

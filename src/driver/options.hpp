@@ -8,7 +8,7 @@
 
 #include "crl/stored_names.hpp"
 #include "platform/platform.hpp"
-#include "z80/decode_options.hpp"
+#include "murke/options.hpp"
 
 namespace murke {
 
@@ -31,7 +31,8 @@ struct Options {
     std::string select_name;
     bool append = false;
     bool quiet = false;
-    DecodeOptions decoding;  // -I, -O, -N, -K
+    DecodeOptions decoding;  // -I, -O
+    StringOptions strings;   // -N, -K
 };
 
 // Fills ctx.options from the arguments (program name excluded), or ends the

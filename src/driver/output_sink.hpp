@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/text_stream.hpp"
-#include "z80/text_sink.hpp"
+#include "murke/text_sink.hpp"
 
 namespace murke {
 

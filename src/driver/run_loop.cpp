@@ -39,7 +39,7 @@ void disassemble_entry(RunContext& ctx, const DirectoryEntry& entry) {
     load_function(ctx, entry.module_offset);
     build_labels(ctx.module, ctx.labels);
     ListingSink sink(ctx);
-    const FunctionEnd end = decode_function(ctx.module, ctx.labels, ctx.options.decoding, sink,
+    const FunctionEnd end = decode_function(ctx.module, ctx.labels, {ctx.options.decoding, ctx.options.strings}, sink,
                                             [&ctx] { return check_console(ctx); });
     if (end == FunctionEnd::stopped) stop_on_ctrl_c(ctx);
 }
