@@ -52,6 +52,8 @@ void load_function(RunContext& ctx, std::uint16_t module_offset) {
         refuse_module(ctx, *error, std::move(input));
     }
     close_input(ctx, std::move(input));
+    // The names are only printed from here on: in the header and as operands.
+    for (std::string& name : ctx.module.externals) name = listed_name(ctx, name);
     reopen_output(ctx);
     ListingSink sink(ctx);
     print_module_header(ctx.module, sink);

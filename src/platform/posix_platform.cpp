@@ -9,7 +9,6 @@
 #include <signal.h>
 
 #include "platform/case_insensitive_open.hpp"
-#include "platform/fd_io.hpp"
 #include "platform/locale_charset.hpp"
 #include "platform/posix_files.hpp"
 
@@ -25,12 +24,24 @@ std::span<const std::uint8_t> as_bytes(std::string_view text) {
 
 constexpr short hang_up_events = POLLHUP | POLLERR | POLLNVAL;
 
+ConsoleFacts facts_of(int fd, bool closed) {
+    ConsoleFacts facts;
+    facts.closed = closed;
+    if (closed) return facts;
+    facts.terminal = ::isatty(fd) == 1;
+    facts.regular_file = regular_file_on(fd);
+    return facts;
+}
+
 }  // namespace
 
-PosixPlatform::PosixPlatform(int input_fd, int output_fd, int message_fd)
-    : output_{output_fd, {}},
-      messages_{message_fd, {}},
+// The listing stops for good at an interrupt, messages only while one is pending.
+PosixPlatform::PosixPlatform(int input_fd, int output_fd, int message_fd, bool output_closed)
+    : output_{output_fd, write_until_interrupt, {}},
+      messages_{message_fd, write_unless_interrupted, {}},
       charset_(locale_message_charset()),
+      console_facts_(facts_of(output_fd, output_closed)),
+      messages_to_terminal_(::isatty(message_fd) == 1),
       keyboard_mode_(input_fd, output_fd),
       keyboard_fd_(keyboard_mode_.active() ? input_fd : -1) {
     output_.pending.reserve(console_buffer_size);
@@ -44,7 +55,16 @@ PosixPlatform::~PosixPlatform() { (void)console_flush(); }
 // dropped without counting as a failure: the run stops at its next check.
 void PosixPlatform::write_now(Stream& stream, std::string_view bytes) {
     if (stream.failed || bytes.empty()) return;
-    if (write_unless_interrupted(stream.fd, as_bytes(bytes)) == WriteResult::failed) stream.failed = true;
+    if (stream.write(stream.fd, as_bytes(bytes)) == WriteResult::failed) {
+        stream.failed = true;
+        stream.error = errno;
+    }
+}
+
+ConsoleFailure PosixPlatform::console_failure() const {
+    if (!output_.failed) return ConsoleFailure::none;
+    const int e = output_.error;
+    return e == ENOSPC || e == EFBIG || e == EIO ? ConsoleFailure::disk_full : ConsoleFailure::gone;
 }
 
 void PosixPlatform::append(Stream& stream, std::string_view bytes) {
@@ -150,6 +170,8 @@ std::unique_ptr<InputFile> PosixPlatform::open_input(const std::string& path) {
 std::optional<FileIdentity> PosixPlatform::identity_of(const std::string& name) {
     return posix_identity_of(name);
 }
+
+std::string PosixPlatform::resolved_name(const std::string& name) { return posix_resolved_name(name); }
 
 std::unique_ptr<OutputFile> PosixPlatform::open_output(const std::string& name, OutputMode mode) {
     return open_posix_output(name, mode);

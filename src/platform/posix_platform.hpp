@@ -5,6 +5,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/fd_io.hpp"
 #include "platform/interrupt_signal.hpp"
 #include "platform/platform.hpp"
 #include "platform/scoped_signal.hpp"
@@ -21,13 +22,15 @@ namespace murke {
 // closed descriptor) is never read. SIGINT is caught as an interrupt request;
 // SIGPIPE and SIGXFSZ are ignored, so that a closed pipe or a file-size limit
 // makes the write fail instead of killing the process. Messages are written
-// in the character set of the locale (UTF-8 or else Shift-JIS). The
+// in the character set of the locale (UTF-8 or else Shift-JIS). After an
+// interrupt nothing more is written to `output_fd`. `output_closed` tells
+// that `output_fd` was closed at start and stands in for nothing. The
 // descriptors stay open at the end. One instance at a time (signal handling
 // is process-wide).
 class PosixPlatform final : public Platform {
 public:
     explicit PosixPlatform(int input_fd = STDIN_FILENO, int output_fd = STDOUT_FILENO,
-                           int message_fd = STDERR_FILENO);
+                           int message_fd = STDERR_FILENO, bool output_closed = false);
     ~PosixPlatform() override;
     PosixPlatform(const PosixPlatform&) = delete;
     PosixPlatform& operator=(const PosixPlatform&) = delete;
@@ -36,6 +39,9 @@ public:
     void message_write(std::string_view bytes) override;
     bool console_flush() override;
     MessageCharset message_charset() const override { return charset_; }
+    ConsoleFacts console_facts() const override { return console_facts_; }
+    bool messages_to_terminal() const override { return messages_to_terminal_; }
+    ConsoleFailure console_failure() const override;
 
     int poll_keyboard() override;
     bool interrupt_requested() override;
@@ -46,17 +52,21 @@ public:
     InputLookup find_input(const std::string& name, const std::string& typed) override;
     std::unique_ptr<InputFile> open_input(const std::string& path) override;
     std::optional<FileIdentity> identity_of(const std::string& name) override;
+    std::string resolved_name(const std::string& name) override;
     std::unique_ptr<OutputFile> open_output(const std::string& name, OutputMode mode) override;
 
 private:
     // The keyboard is gone for good (the terminal hung up).
     void lose_keyboard() { keyboard_fd_ = -1; }
 
-    // One buffered standard stream; `failed` stays set after a failed write.
+    // One buffered standard stream; `failed` stays set after a failed write,
+    // with `error` the errno of that write.
     struct Stream {
         int fd;
+        WriteResult (*write)(int, std::span<const std::uint8_t>);
         std::string pending;
         bool failed = false;
+        int error = 0;
     };
     static void write_now(Stream& stream, std::string_view bytes);
     static void append(Stream& stream, std::string_view bytes);
@@ -65,6 +75,8 @@ private:
     Stream output_;
     Stream messages_;
     MessageCharset charset_;
+    ConsoleFacts console_facts_;
+    bool messages_to_terminal_;
     ScopedSignal pipe_signal_{SIGPIPE, SIG_IGN};
     ScopedSignal file_size_signal_{SIGXFSZ, SIG_IGN};
     InterruptCatcher interrupt_;

@@ -67,10 +67,11 @@ int wait_for_end(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// The end of a scene: murke ends with status 0 and the terminal's mode as it
-// was; else `code` (the status) or `code` + 1 (the mode).
+// The end of a Ctrl-C scene: murke dies by SIGINT (as a shell needs to see
+// it) and the terminal's mode is as it was; else `code` (the status) or
+// `code` + 1 (the mode).
 int ends_in_order(const Stage& s, int code) {
-    if (wait_for_end(s.murke) != 0) return code;
+    if (wait_for_end(s.murke) != 128 + SIGINT) return code;
     return same_mode(s.normal, mode_of(s.pty.slave)) ? 0 : code + 1;
 }
 

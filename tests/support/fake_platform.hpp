@@ -33,6 +33,10 @@ public:
     std::optional<std::size_t> console_left;  // bytes standard output still takes
     MessageCharset charset = MessageCharset::shift_jis;
     std::vector<std::string> not_regular;    // files that are FIFOs or devices
+    ConsoleFacts facts;                      // what standard output is
+    bool stderr_terminal = false;
+    ConsoleFailure failure_cause = ConsoleFailure::gone;  // once the console fails
+    std::map<std::string, std::string> links;  // symbolic links and their targets
 
     int seeks = 0;
     int reads = 0;
@@ -46,8 +50,15 @@ public:
         console += bytes;
         err += bytes;
     }
-    bool console_flush() override { return !console_failed; }
+    bool console_flush() override {
+        console_failed = console_failed || console_failed_at_flush;
+        return !console_failed;
+    }
     MessageCharset message_charset() const override { return charset; }
+    ConsoleFacts console_facts() const override { return facts; }
+    bool messages_to_terminal() const override { return stderr_terminal; }
+    ConsoleFailure console_failure() const override { return console_failed ? failure_cause : ConsoleFailure::none; }
+    std::string resolved_name(const std::string& name) override;
     int poll_keyboard() override;
     bool interrupt_requested() override;
     bool wait_for_key() override;
@@ -62,6 +73,7 @@ public:
     bool regular(const std::string& name) const;
 
     bool console_failed = false;
+    bool console_failed_at_flush = false;  // the text fails when written out
 };
 
 }  // namespace murke::test
