@@ -87,6 +87,13 @@ void write_long_file(const TempDir& dir) {
     write_file(dir.file("LONG.CRL"), build_crl(functions));
 }
 
+// Six functions, the first named with the bytes that clear a screen (ESC [ 2 J).
+void write_hostile_names(const TempDir& dir) {
+    std::vector<FunctionSpec> functions = {{"\x1b[2J", {}}};
+    for (const std::string name : {"B", "C", "D", "E", "F"}) functions.push_back({name, {}});
+    write_file(dir.file("NAMES.CRL"), build_crl(functions));
+}
+
 // In the leader: a new session on the terminal, `program` (murke, or a shell
 // that runs it) in the foreground with standard input and error on the
 // terminal and standard output there too, or into a pipe read by a process
@@ -145,6 +152,7 @@ Session run_in_session(const std::vector<std::string>& arguments, bool into_pipe
                        const std::string& program = MURKE_BINARY) {
     TempDir dir;
     write_long_file(dir);
+    write_hostile_names(dir);
     PseudoTerminal pty;
     int go[2];
     EXPECT_EQ(pipe(go), 0);
@@ -280,6 +288,20 @@ TEST(TerminalRun, CtrlZSuspendsAndTheForegroundTakesRawInputAgain) {
     EXPECT_EQ(s.leader_status, 0)
         << "1: never raw, 2: not stopped, 3: stopped raw, 4: not raw again, 5: status, 6: mode at the end";
     EXPECT_TRUE(ends_with(s.screen, stop_message)) << end_of(s.screen);
+}
+
+TEST(TerminalRun, NamesCannotDriveTheScreenAndTheListBreaksAfterFiveNames) {
+    const auto to_the_end = [](const Stage& stage) {
+        let_output_flow(stage);
+        return wait_for_end(stage.murke);
+    };
+    const Session list = run_in_session({"NAMES", "-L"}, false, to_the_end);
+    EXPECT_EQ(list.leader_status, 0);
+    EXPECT_NE(list.screen.find("\n?[2J\t\tB\t\tC\t\tD\t\tE\t\t\nF\t\t\n\t6 FUNCTION\n"), std::string::npos)
+        << end_of(list.screen);
+    const Session first = run_in_session({"NAMES"}, false, to_the_end);
+    EXPECT_NE(first.screen.find("\tFUNCTION\t?[2J\n"), std::string::npos) << end_of(first.screen);
+    EXPECT_EQ(first.screen.find('\x1b'), std::string::npos);
 }
 
 TEST(TerminalRun, NormalModeIsKeptAfterEveryEnd) {
