@@ -31,8 +31,7 @@ bool is_fatal(int signal) {
     for (const int other : not_fatal) {
         if (signal == other) return false;
     }
-    // glibc keeps the first real-time signals for itself.
-    return signal < 32 || (signal >= SIGRTMIN && signal <= SIGRTMAX);
+    return true;
 }
 
 constexpr int signal_count = NSIG;
@@ -119,12 +118,14 @@ extern "C" void restore_and_stop(int /*signal*/) {
 
 extern "C" void take_raw_again(int /*signal*/) { take_raw(); }
 
-void install(int signal, void (*handler)(int), int flags, struct sigaction& previous) {
+// False for a number that is no signal to catch (the real-time signals that
+// the C library keeps for itself).
+bool install(int signal, void (*handler)(int), int flags, struct sigaction& previous) {
     struct sigaction action{};
     action.sa_handler = handler;
     sigfillset(&action.sa_mask);
     action.sa_flags = flags;
-    sigaction(signal, &action, &previous);
+    return sigaction(signal, &action, &previous) == 0;
 }
 
 // A signal that was ignored when the program started (nohup, a background
@@ -135,9 +136,9 @@ bool ignored(int signal) {
 }
 
 void install_handlers() {
-    for (int signal = 1; signal < signal_count; ++signal) {
-        caught_fatal[signal] = is_fatal(signal) && !ignored(signal);
-        if (caught_fatal[signal]) install(signal, restore_and_reraise, SA_RESETHAND, previous_fatal[signal]);
+    for (int signal = 1; signal <= SIGRTMAX && signal < signal_count; ++signal) {
+        caught_fatal[signal] = is_fatal(signal) && !ignored(signal) &&
+                               install(signal, restore_and_reraise, SA_RESETHAND, previous_fatal[signal]);
     }
     if (ignored(SIGTSTP)) {
         sigaction(SIGTSTP, nullptr, &previous_stop);
@@ -148,7 +149,7 @@ void install_handlers() {
 }
 
 void remove_handlers() {
-    for (int signal = 1; signal < signal_count; ++signal) {
+    for (int signal = 1; signal <= SIGRTMAX && signal < signal_count; ++signal) {
         if (caught_fatal[signal]) sigaction(signal, &previous_fatal[signal], nullptr);
     }
     sigaction(SIGTSTP, &previous_stop, nullptr);
