@@ -113,6 +113,9 @@ inline constexpr std::string_view needed_list_too_long =
 inline constexpr std::string_view output_is_input =
     "入力ﾌｧｲﾙには書き込めない。[%s]\n\a";
 
+inline constexpr std::string_view console_closed =
+    "標準出力が閉じている。\n\a";
+
 inline constexpr std::string_view output_is_crl =
     "CRLﾌｧｲﾙには書き込めない。[%s]\n\a";
 

@@ -43,6 +43,8 @@ std::string_view message_of(LoadError error) {
 void load_function(RunContext& ctx, std::uint16_t module_offset) {
     ByteRecords source(ctx.input_bytes);
     if (const auto error = load_module(source, module_offset, ctx.module)) refuse_module(ctx, *error);
+    // The names are only printed from here on: in the header and as operands.
+    for (std::string& name : ctx.module.externals) name = listed_name(ctx, name);
     ListingSink sink(ctx);
     print_module_header(ctx.module, sink);
 }

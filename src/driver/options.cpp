@@ -2,6 +2,8 @@
 // the normalised input file name.
 #include "driver/options.hpp"
 
+#include <algorithm>
+
 #include "driver/messages.hpp"
 #include "driver/run_context.hpp"
 
@@ -80,10 +82,15 @@ std::uint16_t parse_hex(std::string_view text) {
     return value;
 }
 
+// Only the file's own name is touched: the folders of its path stay as typed.
 void normalise_input_name(std::string& name) {
-    const std::size_t tail = name.size() < 3 ? name.size() : 3;
-    for (std::size_t i = name.size() - tail; i < name.size(); ++i) name[i] = ascii_upper(name[i]);
-    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".CRL") != 0) name += ".CRL";
+    const std::size_t slash = name.rfind('/');
+    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t length = name.size() - start;
+    for (std::size_t i = name.size() - std::min<std::size_t>(length, 3); i < name.size(); ++i) {
+        name[i] = ascii_upper(name[i]);
+    }
+    if (length < 4 || name.compare(name.size() - 4, 4, ".CRL") != 0) name += ".CRL";
 }
 
 }  // namespace murke

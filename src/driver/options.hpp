@@ -43,7 +43,8 @@ std::uint16_t parse_hex(std::string_view text);
 
 char ascii_upper(char c);
 
-// Upper-cases the last three characters and appends ".CRL" unless present.
+// Upper-cases the last three characters of the last path component and
+// appends ".CRL" to it unless present.
 void normalise_input_name(std::string& name);
 
 }  // namespace murke

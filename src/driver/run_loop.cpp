@@ -28,9 +28,9 @@ void run_functions(RunContext& ctx) {
 
 void start_function(RunContext& ctx) {
     const DirectoryEntry& entry = ctx.directory.entries[ctx.directory.current_function];
-    emit(ctx, "\tFUNCTION\t" + entry.name + "\n");
+    emit(ctx, "\tFUNCTION\t" + listed_name(ctx, entry.name) + "\n");
     if (shows_progress(ctx)) {
-        ctx.platform.message_write("\t[" + entry.name + "]creating");
+        ctx.platform.message_write("\t[" + progress_name(ctx, entry.name) + "]creating");
     }
     disassemble_entry(ctx, entry);
 }

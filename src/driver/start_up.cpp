@@ -88,7 +88,7 @@ void settle_selection(Options& o) {
 
 }  // namespace
 
-int run_murke(Platform& platform, std::span<const std::string> arguments) {
+RunOutcome run_murke_to_end(Platform& platform, std::span<const std::string> arguments) {
     RunContext ctx(platform);
     RunEnd end{0};
     try {
@@ -99,23 +99,35 @@ int run_murke(Platform& platform, std::span<const std::string> arguments) {
     // An output file still open at an error end is written out without end mark.
     (void)text_close(ctx.sink.stream);
     // A listing that standard output did not take in full is no success.
-    if (!platform.console_flush() && !end.interrupted) return 1;
-    return end.status;
+    if (!platform.console_flush() && !end.interrupted) {
+        if (end.status == 0) report_console_failure(ctx);
+        return {1, false};
+    }
+    return {end.status, end.interrupted};
+}
+
+int run_murke(Platform& platform, std::span<const std::string> arguments) {
+    return run_murke_to_end(platform, arguments).status;
 }
 
 void start_up(RunContext& ctx, std::span<const std::string> arguments) {
     if (arguments.empty()) print_usage(ctx);
-    if (asks_for_help(arguments[0])) {
+    const bool help = asks_for_help(arguments[0]);
+    const bool version = asks_for_version(arguments[0]);
+    if (help || version) refuse_closed_console(ctx);
+    if (help) {
         write_usage(ctx, true);
         throw RunEnd{0};
     }
-    if (asks_for_version(arguments[0])) print_version(ctx);
+    if (version) print_version(ctx);
     Options& o = ctx.options;
     o.input_name = arguments[0];
     parse_options(ctx, arguments);
+    if (!o.to_file) refuse_closed_console(ctx);
     if (!o.from_standard_input) find_input_file(ctx, arguments[0]);
     auto input = open_input(ctx);
     ctx.input_identity = input->identity();
+    if (!o.to_file) refuse_console_into_input(ctx);
     reserve_tables(ctx);
     read_input(ctx, *input);
     close_input(ctx, std::move(input));

@@ -10,8 +10,15 @@ namespace murke {
 
 struct RunContext;
 
-// Runs the disassembler on `arguments` (program name excluded) and answers
-// the exit status.
+// How a run ended: its exit status, and whether Ctrl-C stopped it.
+struct RunOutcome {
+    int status = 0;
+    bool interrupted = false;
+};
+
+// Runs the disassembler on `arguments` (program name excluded).
+RunOutcome run_murke_to_end(Platform& platform, std::span<const std::string> arguments);
+// The same, answering the exit status alone.
 int run_murke(Platform& platform, std::span<const std::string> arguments);
 
 [[noreturn]] void start_up(RunContext& ctx, std::span<const std::string> arguments);

@@ -65,6 +65,21 @@ struct InputLookup {
 // The character set that messages are written in.
 enum class MessageCharset { shift_jis, utf8 };
 
+// What standard output was when the run started.
+struct ConsoleFacts {
+    bool closed = false;    // it was closed, and stands in for nothing
+    bool terminal = false;  // it is a terminal
+    // The file it writes into when that is a regular file.
+    std::optional<FileIdentity> regular_file;
+};
+
+// Why standard output stopped taking text.
+enum class ConsoleFailure {
+    none,
+    gone,       // its reader is gone (or anything else that needs no message)
+    disk_full,  // no room left on its disk, a file-size limit, an I/O error
+};
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -79,6 +94,11 @@ public:
     virtual void message_write(std::string_view bytes) = 0;
     virtual bool console_flush() = 0;
     virtual MessageCharset message_charset() const = 0;
+    virtual ConsoleFacts console_facts() const { return {}; }
+    // Whether standard error is a terminal.
+    virtual bool messages_to_terminal() const { return false; }
+    // Why `console_write` answered false, once it has.
+    virtual ConsoleFailure console_failure() const { return ConsoleFailure::gone; }
 
     // Keyboard. `poll_keyboard` never waits and reads at most one key; 0 means
     // no key. `interrupt_requested` reports (and clears) an interrupt signal
@@ -103,6 +123,10 @@ public:
     virtual std::unique_ptr<InputFile> open_standard_input() = 0;
     // The file that `name` stands for (links followed); nothing when none.
     virtual std::optional<FileIdentity> identity_of(const std::string& name) = 0;
+    // The name that `name` stands for once its symbolic links are followed,
+    // to the end of the chain even when that names no file; `name` itself
+    // when it is no link.
+    virtual std::string resolved_name(const std::string& name) { return name; }
     virtual std::unique_ptr<OutputFile> open_output(const std::string& name,
                                                     OutputMode mode) = 0;
 };

@@ -1,6 +1,7 @@
 // InputFile and OutputFile over open(2), read(2), write(2) and close(2).
 #include "platform/posix_files.hpp"
 
+#include <climits>
 #include <cstdint>
 
 #include <fcntl.h>
@@ -111,6 +112,26 @@ std::optional<FileIdentity> posix_identity_of(const std::string& name) {
         return std::nullopt;
     }
     return identity_from(info);
+}
+
+std::optional<FileIdentity> regular_file_on(int fd) {
+    struct stat info{};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return identity_from(info);
+}
+
+std::string posix_resolved_name(const std::string& name) {
+    constexpr int most_links = 40;  // as the kernel's own limit
+    std::string path = name;
+    for (int i = 0; i < most_links; ++i) {
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= target.size()) break;
+        target.resize(static_cast<std::size_t>(n));
+        const std::size_t slash = path.rfind('/');
+        path = target.starts_with('/') || slash == std::string::npos ? target : path.substr(0, slash + 1) + target;
+    }
+    return path;
 }
 
 std::unique_ptr<OutputFile> open_posix_output(const std::string& name, OutputMode mode) {

@@ -21,6 +21,13 @@ std::unique_ptr<InputFile> posix_standard_input(int fd);
 
 // The device and inode of the file `name` leads to; nothing when none.
 std::optional<FileIdentity> posix_identity_of(const std::string& name);
+// The device and inode of the file open on `fd` when that is a regular file.
+std::optional<FileIdentity> regular_file_on(int fd);
+
+// The name `name` stands for once its symbolic links are followed, one after
+// the other, to a name that is no link (or names nothing, or a loop of links
+// gives up); a link's relative target is taken from the link's folder.
+std::string posix_resolved_name(const std::string& name);
 
 // Raw bytes to `name` (used as given), every write at the end of the file.
 // nullptr when it cannot be opened, or its end mark cannot be removed.

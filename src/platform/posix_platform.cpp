@@ -10,7 +10,6 @@
 #include <signal.h>
 
 #include "platform/case_insensitive_open.hpp"
-#include "platform/fd_io.hpp"
 #include "platform/locale_charset.hpp"
 #include "platform/posix_files.hpp"
 
@@ -32,13 +31,24 @@ std::span<const std::uint8_t> as_bytes(std::string_view text) {
 
 constexpr short hang_up_events = POLLHUP | POLLERR | POLLNVAL;
 
+ConsoleFacts facts_of(int fd, bool closed) {
+    ConsoleFacts facts;
+    facts.closed = closed;
+    if (closed) return facts;
+    facts.terminal = ::isatty(fd) == 1;
+    facts.regular_file = regular_file_on(fd);
+    return facts;
+}
+
 }  // namespace
 
-PosixPlatform::PosixPlatform(int input_fd, int output_fd, int message_fd)
-    : output_{output_fd, std::vector<char>(buffer_size_for(output_fd))},
-      messages_{message_fd, std::vector<char>(buffer_size_for(message_fd))},
-      messages_at_once_(::isatty(message_fd) == 1),
+// The listing stops for good at an interrupt, messages only while one is pending.
+PosixPlatform::PosixPlatform(int input_fd, int output_fd, int message_fd, bool output_closed)
+    : output_{output_fd, write_until_interrupt, std::vector<char>(buffer_size_for(output_fd))},
+      messages_{message_fd, write_unless_interrupted, std::vector<char>(buffer_size_for(message_fd))},
       charset_(locale_message_charset()),
+      console_facts_(facts_of(output_fd, output_closed)),
+      messages_to_terminal_(::isatty(message_fd) == 1),
       input_fd_(input_fd),
       keyboard_mode_(input_fd, output_fd),
       keyboard_fd_(keyboard_mode_.active() ? input_fd : -1) {
@@ -51,7 +61,16 @@ PosixPlatform::~PosixPlatform() { (void)console_flush(); }
 // dropped without counting as a failure: the run stops at its next check.
 void PosixPlatform::write_now(Stream& stream, std::string_view bytes) {
     if (stream.failed || bytes.empty()) return;
-    if (write_unless_interrupted(stream.fd, as_bytes(bytes)) == WriteResult::failed) stream.failed = true;
+    if (stream.write(stream.fd, as_bytes(bytes)) == WriteResult::failed) {
+        stream.failed = true;
+        stream.error = errno;
+    }
+}
+
+ConsoleFailure PosixPlatform::console_failure() const {
+    if (!output_.failed) return ConsoleFailure::none;
+    const int e = output_.error;
+    return e == ENOSPC || e == EFBIG || e == EIO ? ConsoleFailure::disk_full : ConsoleFailure::gone;
 }
 
 void PosixPlatform::append(Stream& stream, std::string_view bytes) {
@@ -79,7 +98,7 @@ bool PosixPlatform::console_write(std::string_view bytes) {
 void PosixPlatform::message_write(std::string_view bytes) {
     if (output_.used != 0) write_out(output_);
     append(messages_, bytes);
-    if (messages_at_once_) write_out(messages_);
+    if (messages_to_terminal_) write_out(messages_);
 }
 
 bool PosixPlatform::console_flush() {
@@ -164,6 +183,8 @@ std::unique_ptr<InputFile> PosixPlatform::open_standard_input() {
 std::optional<FileIdentity> PosixPlatform::identity_of(const std::string& name) {
     return posix_identity_of(name);
 }
+
+std::string PosixPlatform::resolved_name(const std::string& name) { return posix_resolved_name(name); }
 
 std::unique_ptr<OutputFile> PosixPlatform::open_output(const std::string& name, OutputMode mode) {
     return open_posix_output(name, mode);

@@ -147,6 +147,12 @@ std::optional<FileIdentity> FakePlatform::identity_of(const std::string& name) {
     return identity_of_name(name);
 }
 
+std::string FakePlatform::resolved_name(const std::string& name) {
+    std::string path = name;
+    for (auto link = links.find(path); link != links.end(); link = links.find(path)) path = link->second;
+    return path;
+}
+
 std::unique_ptr<OutputFile> FakePlatform::open_output(const std::string& name, OutputMode mode) {
     if (output_opens_allowed == 0) return nullptr;
     if (output_opens_allowed > 0) --output_opens_allowed;

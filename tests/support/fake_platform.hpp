@@ -34,6 +34,10 @@ public:
     std::vector<std::string> not_regular;    // files that are FIFOs or devices
     // Standard input as a CRL source; nothing: a terminal.
     std::optional<std::string> standard_input;
+    ConsoleFacts facts;                      // what standard output is
+    bool stderr_terminal = false;
+    ConsoleFailure failure_cause = ConsoleFailure::gone;  // once the console fails
+    std::map<std::string, std::string> links;  // symbolic links and their targets
 
     int reads = 0;
     int output_opens = 0;
@@ -47,8 +51,15 @@ public:
         console += bytes;
         err += bytes;
     }
-    bool console_flush() override { return !console_failed; }
+    bool console_flush() override {
+        console_failed = console_failed || console_failed_at_flush;
+        return !console_failed;
+    }
     MessageCharset message_charset() const override { return charset; }
+    ConsoleFacts console_facts() const override { return facts; }
+    bool messages_to_terminal() const override { return stderr_terminal; }
+    ConsoleFailure console_failure() const override { return console_failed ? failure_cause : ConsoleFailure::none; }
+    std::string resolved_name(const std::string& name) override;
     int poll_keyboard() override;
     bool interrupt_requested() override;
     bool wait_for_key() override;
@@ -64,6 +75,7 @@ public:
     bool regular(const std::string& name) const;
 
     bool console_failed = false;
+    bool console_failed_at_flush = false;  // the text fails when written out
 };
 
 }  // namespace murke::test
