@@ -1,9 +1,5 @@
 #include "driver/console_control.hpp"
 
-#include "driver/messages.hpp"
-#include "driver/output_sink.hpp"
-#include "driver/run_context.hpp"
-
 namespace murke {
 
 namespace {
@@ -30,16 +26,10 @@ PauseEnd pause(Platform& p) {
 
 }  // namespace
 
-Flow check_console(RunContext& ctx) {
-    Platform& p = ctx.platform;
+Flow check_console(Platform& p, bool console_listing) {
     const int key = p.interrupt_requested() ? ctrl_c : p.poll_keyboard();
-    const bool stopped = key == ctrl_c || (key == ctrl_s && !ctx.options.to_file && pause(p) == PauseEnd::stopped);
+    const bool stopped = key == ctrl_c || (key == ctrl_s && console_listing && pause(p) == PauseEnd::stopped);
     return stopped ? Flow::stop : Flow::go_on;
-}
-
-void stop_on_ctrl_c(RunContext& ctx) {
-    tell(ctx, messages::ctrl_c);
-    throw RunEnd{finish_output(ctx) ? 0 : 1, true};
 }
 
 }  // namespace murke

@@ -1,14 +1,15 @@
-// The function directory of the run, and the courses it offers.
+// The function directory of the run, and its -L list.
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "crl/directory.hpp"
+#include "driver/output_sink.hpp"
+#include "driver/run_end.hpp"
 
 namespace murke {
-
-struct RunContext;
 
 struct Directory {
     std::vector<DirectoryEntry> entries;
@@ -16,11 +17,8 @@ struct Directory {
     std::size_t current_function = 0;
 };
 
-// Parses the directory held in the code buffer; runs the -L listing or the
-// "--" selection (neither returns), else returns for the run loop.
-void read_directory(RunContext& ctx);
-[[noreturn]] void list_functions(RunContext& ctx);
-// Disassembles the function named with "--"; its end is the end of the run.
-void run_selected(RunContext& ctx);
+// The -L list of the function names of `input_name`; its end is the end of
+// the run.
+RunEnd list_functions(OutputSink& sink, const Directory& directory, std::string_view input_name);
 
 }  // namespace murke

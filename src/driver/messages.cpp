@@ -20,3 +20,11 @@ std::string with_argument(std::string_view message, std::string_view argument) {
 }
 
 }  // namespace murke::messages
+
+namespace murke {
+
+void tell(Platform& platform, std::string_view message, std::string_view argument) {
+    platform.message_write(messages::in_charset(platform.message_charset(), message, argument));
+}
+
+}  // namespace murke

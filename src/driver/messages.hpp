@@ -137,3 +137,11 @@ std::string in_charset(MessageCharset charset, std::string_view message, std::st
 std::string with_argument(std::string_view message, std::string_view argument);
 
 }  // namespace murke::messages
+
+namespace murke {
+
+// Prints `message` (its "%s" filled with `argument`) on the console in the
+// user's character set.
+void tell(Platform& platform, std::string_view message, std::string_view argument = {});
+
+}  // namespace murke

@@ -6,7 +6,6 @@
 #include "crl/record_source.hpp"
 #include "driver/messages.hpp"
 #include "driver/output_sink.hpp"
-#include "driver/run_context.hpp"
 #include "listing/module_header.hpp"
 
 namespace murke {
@@ -26,27 +25,28 @@ std::string_view message_of(LoadError error) {
     return messages::file_cut_off;
 }
 
-[[noreturn]] void refuse_module(RunContext& ctx, LoadError error) {
+RunEnd refuse_module(RunContext& ctx, LoadError error) {
     if (error == LoadError::function_too_large) {
         // The run ends after the message; the output file gets its end mark
         // like at every other end.
-        tell(ctx, message_of(error));
-        (void)finish_output(ctx);
-        throw RunEnd{1};
+        tell(ctx.platform, message_of(error));
+        (void)finish_output(ctx.sink);
+        return {1};
     }
     // A message that names a file names the input file.
-    fail(ctx, message_of(error), ctx.options.input_name);
+    return fail(ctx.platform, message_of(error), ctx.options.input_name);
 }
 
 }  // namespace
 
-void load_function(RunContext& ctx, std::uint16_t module_offset) {
+Ending load_function(RunContext& ctx, std::uint16_t module_offset) {
     ByteRecords source(ctx.input_bytes);
-    if (const auto error = load_module(source, module_offset, ctx.module)) refuse_module(ctx, *error);
+    if (const auto error = load_module(source, module_offset, ctx.module)) return refuse_module(ctx, *error);
     // The names are only printed from here on: in the header and as operands.
-    for (std::string& name : ctx.module.externals) name = listed_name(ctx, name);
-    ListingSink sink(ctx);
+    for (std::string& name : ctx.module.externals) name = listed_name(ctx.sink, name);
+    ListingSink sink(ctx.sink);
     print_module_header(ctx.module, sink);
+    return ctx.sink.end;
 }
 
 }  // namespace murke

@@ -4,12 +4,13 @@
 
 #include <cstdint>
 
-namespace murke {
+#include "driver/run_context.hpp"
+#include "driver/run_end.hpp"
 
-struct RunContext;
+namespace murke {
 
 // Loads the module at `module_offset` of the input and prints the size and
 // EXTERNAL lines. A module that cannot be loaded ends the run with its message.
-void load_function(RunContext& ctx, std::uint16_t module_offset);
+Ending load_function(RunContext& ctx, std::uint16_t module_offset);
 
 }  // namespace murke

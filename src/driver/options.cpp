@@ -3,9 +3,9 @@
 #include "driver/options.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "driver/messages.hpp"
-#include "driver/run_context.hpp"
 
 namespace murke {
 
@@ -17,14 +17,8 @@ char option_letter(const std::string& argument) {
     return argument.size() > 1 ? ascii_upper(argument[1]) : '\0';
 }
 
-void refuse_long_field(RunContext& ctx, const std::string& value) {
-    if (value.size() > argument_field_limit) {
-        fail(ctx, messages::argument_too_long, value.substr(0, argument_field_limit));
-    }
-}
-
-void apply_option(RunContext& ctx, const std::string& argument) {
-    Options& o = ctx.options;
+// Applies one option to `o`; answers a refusal for -K beside -N.
+std::optional<OptionsRefusal> apply_option(Options& o, const std::string& argument) {
     DecodeOptions& decoding = o.decoding;
     StringOptions& strings = o.strings;
     switch (option_letter(argument)) {
@@ -36,36 +30,42 @@ void apply_option(RunContext& ctx, const std::string& argument) {
     case 'G': o.quiet = true; break;
     case 'I': decoding.only_8080 = true; break;
     case 'K':
-        if (strings.no_strings) fail(ctx, messages::k_and_n);
+        if (strings.no_strings) return OptionsRefusal{messages::k_and_n, {}};
         strings.katakana_strings = true;
         break;
     case 'L': o.list_only = true; break;
     case 'N':
-        if (strings.katakana_strings) fail(ctx, messages::k_and_n);
+        if (strings.katakana_strings) return OptionsRefusal{messages::k_and_n, {}};
         strings.no_strings = true;
         break;
     case 'O': decoding.origin = parse_hex(std::string_view(argument).substr(2)); break;
     default: break;  // unknown options are ignored
     }
+    return std::nullopt;
 }
 
 }  // namespace
 
-void parse_options(RunContext& ctx, std::span<const std::string> arguments) {
-    Options& o = ctx.options;
+ParsedOptions parse_options(std::span<const std::string> arguments) {
+    Options o;
+    o.input_name = arguments[0];
     o.from_standard_input = o.input_name == standard_input_name;
-    if (is_option(o.input_name) && !o.from_standard_input) fail(ctx, messages::first_argument_not_file);
+    if (is_option(o.input_name) && !o.from_standard_input) return OptionsRefusal{messages::first_argument_not_file, {}};
     for (const std::string& argument : arguments.subspan(1)) {
-        if (is_option(argument)) apply_option(ctx, argument);
+        if (!is_option(argument)) continue;
+        if (auto refusal = apply_option(o, argument)) return *std::move(refusal);
     }
     for (const std::string& argument : arguments.subspan(1)) {
         if (is_option(argument)) continue;
-        refuse_long_field(ctx, argument);
+        if (argument.size() > argument_field_limit) {
+            return OptionsRefusal{messages::argument_too_long, argument.substr(0, argument_field_limit)};
+        }
         o.output_name = argument;
         o.to_file = true;
         o.output_mode = o.append ? OutputMode::append : OutputMode::create;
         break;
     }
+    return o;
 }
 
 char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }

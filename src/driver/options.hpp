@@ -5,14 +5,13 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "crl/stored_names.hpp"
 #include "platform/platform.hpp"
 #include "murke/options.hpp"
 
 namespace murke {
-
-struct RunContext;
 
 // Longest text an argument field holds (256 bytes with the terminating zero).
 inline constexpr std::size_t argument_field_limit = 255;
@@ -35,9 +34,17 @@ struct Options {
     StringOptions strings;   // -N, -K
 };
 
-// Fills ctx.options from the arguments (program name excluded), or ends the
-// run with a message.
-void parse_options(RunContext& ctx, std::span<const std::string> arguments);
+// A command line that is refused: the message, and the text its "%s" names.
+struct OptionsRefusal {
+    std::string_view message;
+    std::string argument;
+};
+
+// The options of a command line, or why it is refused.
+using ParsedOptions = std::variant<Options, OptionsRefusal>;
+
+// Reads the arguments (program name excluded, the input name first, as typed).
+ParsedOptions parse_options(std::span<const std::string> arguments);
 
 std::uint16_t parse_hex(std::string_view text);
 

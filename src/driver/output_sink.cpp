@@ -4,36 +4,40 @@
 
 #include <algorithm>
 
-#include "driver/console_control.hpp"
 #include "driver/messages.hpp"
-#include "driver/run_context.hpp"
 
 namespace murke {
 
 namespace {
 
-bool file_open(const RunContext& ctx) { return ctx.sink.stream.file != nullptr; }
+bool file_open(const OutputSink& sink) { return sink.stream.file != nullptr; }
 
-bool write_end_mark_and_close(RunContext& ctx) {
-    if (!file_open(ctx)) return true;
-    const bool marked = text_put(ctx.sink.stream, end_mark);
-    return text_close(ctx.sink.stream) && marked;
+bool write_end_mark_and_close(OutputSink& sink) {
+    if (!file_open(sink)) return true;
+    const bool marked = text_put(sink.stream, end_mark);
+    return text_close(sink.stream) && marked;
 }
 
 // A failed write to the output file: what was written keeps its end mark
 // where the disk still takes it, and the run ends as a failure.
-[[noreturn]] void report_full_disk(RunContext& ctx) {
-    tell(ctx, messages::disk_full);
-    (void)write_end_mark_and_close(ctx);
-    throw RunEnd{1};
+RunEnd report_full_disk(OutputSink& sink) {
+    tell(sink.platform, messages::disk_full);
+    (void)write_end_mark_and_close(sink);
+    return {1};
 }
 
 // A failed write to standard output: its reader is gone, or is being
 // interrupted together with this run (Ctrl-C on a pipeline).
-[[noreturn]] void console_gone(RunContext& ctx) {
-    if (ctx.platform.interrupt_requested()) stop_on_ctrl_c(ctx);
-    report_console_failure(ctx);
-    throw RunEnd{1};
+RunEnd console_gone(OutputSink& sink) {
+    if (sink.platform.interrupt_requested()) return stop_on_ctrl_c(sink);
+    report_console_failure(sink.platform);
+    return {1};
+}
+
+// Keeps the end that a failed write brought, so that nothing more is written.
+RunEnd ended_by_write(OutputSink& sink, RunEnd end) {
+    sink.end = end;
+    return end;
 }
 
 bool is_control(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
@@ -53,67 +57,75 @@ bool ends_in_crl(std::string_view name) {
 
 }  // namespace
 
-void refuse_closed_console(RunContext& ctx) {
-    if (ctx.platform.console_facts().closed) fail(ctx, messages::console_closed);
+Ending refuse_closed_console(Platform& platform) {
+    if (platform.console_facts().closed) return fail(platform, messages::console_closed);
+    return {};
 }
 
-void refuse_console_into_input(RunContext& ctx) {
-    if (ctx.platform.console_facts().regular_file == ctx.input_identity) {
-        fail(ctx, messages::output_is_input, ctx.options.input_name);
-    }
+Ending refuse_console_into_input(Platform& platform, const FileIdentity& input, std::string_view input_name) {
+    if (platform.console_facts().regular_file == input) return fail(platform, messages::output_is_input, input_name);
+    return {};
 }
 
-void report_console_failure(RunContext& ctx) {
-    if (ctx.platform.console_failure() == ConsoleFailure::disk_full) tell(ctx, messages::disk_full);
+void report_console_failure(Platform& platform) {
+    if (platform.console_failure() == ConsoleFailure::disk_full) tell(platform, messages::disk_full);
 }
 
-std::string listed_name(const RunContext& ctx, std::string_view name) {
-    return controls_shown(name, !ctx.options.to_file && ctx.platform.console_facts().terminal);
+std::string listed_name(const OutputSink& sink, std::string_view name) {
+    return controls_shown(name, !sink.to_file && sink.platform.console_facts().terminal);
 }
 
-std::string progress_name(const RunContext& ctx, std::string_view name) {
-    return controls_shown(name, ctx.platform.messages_to_terminal());
+std::string progress_name(Platform& platform, std::string_view name) {
+    return controls_shown(name, platform.messages_to_terminal());
 }
 
 // A link that leads to an object file, even one not yet there, is refused
 // like the object file's own name.
-void open_output(RunContext& ctx) {
-    const std::string& name = ctx.options.output_name;
-    if (ctx.platform.identity_of(name) == ctx.input_identity) fail(ctx, messages::output_is_input, name);
-    if (ends_in_crl(name) || ends_in_crl(ctx.platform.resolved_name(name))) fail(ctx, messages::output_is_crl, name);
-    ctx.sink.stream.file = ctx.platform.open_output(name, ctx.options.output_mode);
+Ending open_output(OutputSink& sink, const Options& options, const FileIdentity& input) {
+    Platform& p = sink.platform;
+    const std::string& name = options.output_name;
+    if (p.identity_of(name) == input) return fail(p, messages::output_is_input, name);
+    if (ends_in_crl(name) || ends_in_crl(p.resolved_name(name))) return fail(p, messages::output_is_crl, name);
+    sink.stream.file = p.open_output(name, options.output_mode);
     // Ctrl-C while a FIFO waits for its reader breaks into the open.
-    if (!file_open(ctx) && ctx.platform.interrupt_requested()) stop_on_ctrl_c(ctx);
-    if (!file_open(ctx)) fail(ctx, messages::output_not_created, name);
+    if (!file_open(sink) && p.interrupt_requested()) return stop_on_ctrl_c(sink);
+    if (!file_open(sink)) return fail(p, messages::output_not_created, name);
+    return {};
 }
 
-void emit(RunContext& ctx, std::string_view text) {
-    if (!ctx.options.to_file) {
-        if (!ctx.platform.console_write(text)) console_gone(ctx);
-        return;
+Ending emit(OutputSink& sink, std::string_view text) {
+    if (sink.end) return sink.end;
+    if (!sink.to_file) {
+        if (!sink.platform.console_write(text)) return ended_by_write(sink, console_gone(sink));
+        return {};
     }
-    if (!text_write(ctx.sink.stream, text)) report_full_disk(ctx);
+    if (!text_write(sink.stream, text)) return ended_by_write(sink, report_full_disk(sink));
+    return {};
 }
 
-void emit_char(RunContext& ctx, char c) {
-    if (!ctx.options.to_file) {
-        if (!ctx.platform.console_write(std::string_view(&c, 1))) console_gone(ctx);
-        return;
-    }
+Ending emit_char(OutputSink& sink, char c) {
+    if (sink.end || !sink.to_file) return emit(sink, std::string_view(&c, 1));
     // A failure here is remembered by the stream and reported by the next emit.
-    (void)text_put(ctx.sink.stream, static_cast<std::uint8_t>(c));
+    (void)text_put(sink.stream, static_cast<std::uint8_t>(c));
+    return {};
 }
 
-bool finish_output(RunContext& ctx) {
-    if (write_end_mark_and_close(ctx)) return true;
-    tell(ctx, messages::disk_full);
+bool finish_output(OutputSink& sink) {
+    if (write_end_mark_and_close(sink)) return true;
+    tell(sink.platform, messages::disk_full);
     return false;
 }
 
-void finish_and_exit(RunContext& ctx) { throw RunEnd{finish_output(ctx) ? 0 : 1}; }
+RunEnd finish_run(OutputSink& sink) { return {finish_output(sink) ? 0 : 1}; }
 
-void ListingSink::emit(std::string_view text) { murke::emit(ctx_, text); }
+RunEnd stop_on_ctrl_c(OutputSink& sink) {
+    tell(sink.platform, messages::ctrl_c);
+    return {finish_output(sink) ? 0 : 1, true};
+}
 
-void ListingSink::emit_char(char c) { murke::emit_char(ctx_, c); }
+// The sink keeps the end of a failed write; see ListingSink.
+void ListingSink::emit(std::string_view text) { (void)murke::emit(sink_, text); }
+
+void ListingSink::emit_char(char c) { (void)murke::emit_char(sink_, c); }
 
 }  // namespace murke

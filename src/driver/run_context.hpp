@@ -1,5 +1,5 @@
-// Everything one run of the disassembler keeps, passed to every operation of
-// the driver.
+// Everything one run of the disassembler keeps, passed to the operations of
+// the run loop and start-up.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,7 @@
 namespace murke {
 
 struct RunContext {
-    explicit RunContext(Platform& p) : platform(p) {}
+    explicit RunContext(Platform& p) : platform(p), sink(p) {}
 
     Platform& platform;
     Options options;
@@ -31,19 +31,5 @@ struct RunContext {
     // start-up; the directory and every module are taken from them.
     std::vector<std::uint8_t> input_bytes;
 };
-
-// Thrown to end the run; `main` (or a test) catches it and exits with `status`.
-struct RunEnd {
-    int status;
-    // Stopped by Ctrl-C: standard output may have dropped the text it was
-    // writing, which is no failure then.
-    bool interrupted = false;
-};
-
-// Prints `message` (its "%s" filled with `argument`) on the console in the
-// user's character set.
-void tell(RunContext& ctx, std::string_view message, std::string_view argument = {});
-// Tells `message` and ends the run with status 1.
-[[noreturn]] void fail(RunContext& ctx, std::string_view message, std::string_view argument = {});
 
 }  // namespace murke

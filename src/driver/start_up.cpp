@@ -3,10 +3,12 @@
 
 #include <array>
 #include <new>
+#include <variant>
 
 #include "crl/record_reader.hpp"
 #include "crl/record_source.hpp"
 #include "driver/messages.hpp"
+#include "driver/options.hpp"
 #include "driver/output_sink.hpp"
 #include "driver/run_context.hpp"
 #include "driver/run_loop.hpp"
@@ -21,16 +23,17 @@ constexpr std::size_t code_buffer_step = 1000;
 constexpr std::size_t directory_records = directory_area_size / record_size;
 
 void print_banner(RunContext& ctx) {
-    tell(ctx, messages::banner);
-    tell(ctx, "\t\t\t");
-    tell(ctx, messages::credit);
-    tell(ctx, "\n");
-    if (ctx.options.to_file) tell(ctx, messages::writing_to, ctx.options.output_name);
+    Platform& p = ctx.platform;
+    tell(p, messages::banner);
+    tell(p, "\t\t\t");
+    tell(p, messages::credit);
+    tell(p, "\n");
+    if (ctx.options.to_file) tell(p, messages::writing_to, ctx.options.output_name);
 }
 
 // The usage text, on standard error for a run without arguments and on
 // standard output when asked for.
-void write_usage(RunContext& ctx, bool asked) {
+RunEnd write_usage(RunContext& ctx, bool asked) {
     for (const std::string_view piece :
          {messages::usage_1, messages::usage_2, messages::usage_3, messages::usage_4,
           messages::usage_5, messages::usage_6, messages::usage_7, messages::usage_8,
@@ -40,9 +43,10 @@ void write_usage(RunContext& ctx, bool asked) {
         if (!asked) {
             ctx.platform.message_write(text);
         } else if (!ctx.platform.console_write(text)) {
-            throw RunEnd{1};
+            return {1};
         }
     }
+    return {0};
 }
 
 // --help, -h and -? as the first argument ask for the usage text, --version
@@ -50,34 +54,46 @@ void write_usage(RunContext& ctx, bool asked) {
 bool asks_for_help(const std::string& first) { return first == "--help" || first == "-h" || first == "-?"; }
 bool asks_for_version(const std::string& first) { return first == "--version" || first == "-V"; }
 
-[[noreturn]] void print_version(RunContext& ctx) {
+RunEnd print_version(RunContext& ctx) {
     const MessageCharset charset = ctx.platform.message_charset();
     const std::string text = messages::in_charset(charset, messages::banner) + "\t\t\t" +
                              messages::in_charset(charset, messages::credit);
-    throw RunEnd{ctx.platform.console_write(text) ? 0 : 1};
+    return {ctx.platform.console_write(text) ? 0 : 1};
 }
 
+// Takes the options of the command line, or fails with the message of its refusal.
+Ending take_options(RunContext& ctx, std::span<const std::string> arguments) {
+    ParsedOptions parsed = parse_options(arguments);
+    if (const auto* refusal = std::get_if<OptionsRefusal>(&parsed)) {
+        return fail(ctx.platform, refusal->message, refusal->argument);
+    }
+    ctx.options = std::move(std::get<Options>(parsed));
+    ctx.sink.to_file = ctx.options.to_file;
+    return {};
+}
 
 // Normalises the input name and finds the file it stands for.
-void find_input_file(RunContext& ctx, const std::string& typed) {
+Ending find_input_file(RunContext& ctx, const std::string& typed) {
     Options& o = ctx.options;
     normalise_input_name(o.input_name);
-    if (o.input_name.size() > argument_field_limit) fail(ctx, messages::argument_too_long, o.input_name);
+    if (o.input_name.size() > argument_field_limit) return fail(ctx.platform, messages::argument_too_long, o.input_name);
     const InputLookup found = ctx.platform.find_input(o.input_name, typed);
-    if (found.several) fail(ctx, messages::several_matches, o.input_name);
+    if (found.several) return fail(ctx.platform, messages::several_matches, o.input_name);
     ctx.input_path = found.path;
+    return {};
 }
 
 // Reads the input once, as far as a CRL file can address: a longer file
 // holds nothing its directory or modules reach, and a pipe is not read to
 // its end. A short read is no error; the loader refuses what it lacks.
-void read_input(RunContext& ctx, InputFile& input) {
+Ending read_input(RunContext& ctx, InputFile& input) {
     try {
         ctx.input_bytes.resize(crl_file_reach);
     } catch (const std::bad_alloc&) {
-        fail(ctx, messages::tables_not_reserved);
+        return fail(ctx.platform, messages::tables_not_reserved);
     }
     ctx.input_bytes.resize(input.read(ctx.input_bytes));
+    return {};
 }
 
 void settle_selection(Options& o) {
@@ -90,65 +106,63 @@ void settle_selection(Options& o) {
 
 RunOutcome run_murke_to_end(Platform& platform, std::span<const std::string> arguments) {
     RunContext ctx(platform);
-    RunEnd end{0};
-    try {
-        start_up(ctx, arguments);
-    } catch (const RunEnd& thrown) {
-        end = thrown;
-    }
+    const RunEnd end = start_up(ctx, arguments);
     // An output file still open at an error end is written out without end mark.
     (void)text_close(ctx.sink.stream);
     // A listing that standard output did not take in full is no success.
     if (!platform.console_flush() && !end.interrupted) {
-        if (end.status == 0) report_console_failure(ctx);
+        if (end.status == 0) report_console_failure(platform);
         return {1, false};
     }
-    return {end.status, end.interrupted};
+    return end;
 }
 
 int run_murke(Platform& platform, std::span<const std::string> arguments) {
     return run_murke_to_end(platform, arguments).status;
 }
 
-void start_up(RunContext& ctx, std::span<const std::string> arguments) {
-    if (arguments.empty()) print_usage(ctx);
+RunEnd start_up(RunContext& ctx, std::span<const std::string> arguments) {
+    if (arguments.empty()) return print_usage(ctx);
     const bool help = asks_for_help(arguments[0]);
     const bool version = asks_for_version(arguments[0]);
-    if (help || version) refuse_closed_console(ctx);
-    if (help) {
-        write_usage(ctx, true);
-        throw RunEnd{0};
+    if (help || version) {
+        if (auto end = refuse_closed_console(ctx.platform)) return *end;
     }
-    if (version) print_version(ctx);
-    Options& o = ctx.options;
-    o.input_name = arguments[0];
-    parse_options(ctx, arguments);
-    if (!o.to_file) refuse_closed_console(ctx);
-    if (!o.from_standard_input) find_input_file(ctx, arguments[0]);
+    if (help) return write_usage(ctx, true);
+    if (version) return print_version(ctx);
+    if (auto end = take_options(ctx, arguments)) return *end;
+    const Options& o = ctx.options;
+    if (!o.to_file) {
+        if (auto end = refuse_closed_console(ctx.platform)) return *end;
+    }
+    if (!o.from_standard_input) {
+        if (auto end = find_input_file(ctx, arguments[0])) return *end;
+    }
     auto input = open_input(ctx);
+    if (!input) return fail(ctx.platform, messages::input_not_opened, o.input_name);
     ctx.input_identity = input->identity();
-    if (!o.to_file) refuse_console_into_input(ctx);
-    reserve_tables(ctx);
-    read_input(ctx, *input);
-    close_input(ctx, std::move(input));
+    if (!o.to_file) {
+        if (auto end = refuse_console_into_input(ctx.platform, ctx.input_identity, o.input_name)) return *end;
+    }
+    if (auto end = reserve_tables(ctx)) return *end;
+    if (auto end = read_input(ctx, *input)) return *end;
+    if (auto end = close_input(ctx, std::move(input))) return *end;
     ByteRecords source(ctx.input_bytes);
     ctx.directory.area_read = read_records(ctx.module, source, directory_records, 0);
     if (o.to_file) {
-        open_output(ctx);
-        if (o.output_mode == OutputMode::append) emit(ctx, "\n");
+        if (auto end = open_output(ctx.sink, o, ctx.input_identity)) return *end;
+        if (o.output_mode == OutputMode::append) {
+            if (auto end = emit(ctx.sink, "\n")) return *end;
+        }
     }
     print_banner(ctx);
-    settle_selection(o);
-    read_directory(ctx);
-    run_functions(ctx);
+    settle_selection(ctx.options);
+    return read_directory(ctx);
 }
 
-void print_usage(RunContext& ctx) {
-    write_usage(ctx, false);
-    throw RunEnd{0};
-}
+RunEnd print_usage(RunContext& ctx) { return write_usage(ctx, false); }
 
-void reserve_tables(RunContext& ctx) {
+Ending reserve_tables(RunContext& ctx) {
     // The fixed tables, in the order they are reserved.
     constexpr std::array<std::size_t, 8> fixed_table_bytes = {
         label_slots * 2,                   // label targets
@@ -161,14 +175,14 @@ void reserve_tables(RunContext& ctx) {
         label_index_size * 2,              // label index over every code offset
     };
     for (const std::size_t bytes : fixed_table_bytes) {
-        if (!ctx.platform.reserve_memory(bytes)) fail(ctx, messages::tables_not_reserved);
+        if (!ctx.platform.reserve_memory(bytes)) return fail(ctx.platform, messages::tables_not_reserved);
     }
     try {
         reserve_label_table(ctx.labels);
         ctx.directory.entries.reserve(directory_capacity);
         ctx.module.externals.reserve(external_table_bytes / name_slot);
     } catch (const std::bad_alloc&) {
-        fail(ctx, messages::tables_not_reserved);
+        return fail(ctx.platform, messages::tables_not_reserved);
     }
 
     for (std::size_t size = first_code_buffer_size; size >= code_buffer_step; size -= code_buffer_step) {
@@ -178,9 +192,9 @@ void reserve_tables(RunContext& ctx) {
         } catch (const std::bad_alloc&) {
             continue;
         }
-        return;
+        return {};
     }
-    fail(ctx, messages::no_code_buffer);
+    return fail(ctx.platform, messages::no_code_buffer);
 }
 
 std::unique_ptr<InputFile> open_input(RunContext& ctx) {
@@ -190,12 +204,12 @@ std::unique_ptr<InputFile> open_input(RunContext& ctx) {
     } else if (!ctx.input_path.empty()) {
         file = ctx.platform.open_input(ctx.input_path);
     }
-    if (!file) fail(ctx, messages::input_not_opened, ctx.options.input_name);
     return file;
 }
 
-void close_input(RunContext& ctx, std::unique_ptr<InputFile> file) {
-    if (!file->close()) fail(ctx, messages::close_error);
+Ending close_input(RunContext& ctx, std::unique_ptr<InputFile> file) {
+    if (!file->close()) return fail(ctx.platform, messages::close_error);
+    return {};
 }
 
 }  // namespace murke
