@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstddef>
-#include <string_view>
+#include <string>
 #include <vector>
 
 #include "crl/directory.hpp"
@@ -19,6 +19,6 @@ struct Directory {
 
 // The -L list of the function names of `input_name`; its end is the end of
 // the run.
-RunEnd list_functions(OutputSink& sink, const Directory& directory, std::string_view input_name);
+RunEnd list_functions(OutputSink& sink, const Directory& directory, const std::string& input_name);
 
 }  // namespace murke

@@ -1,6 +1,7 @@
 // The output file: text mode, end mark, appending, one open file, full disk.
 #include <gtest/gtest.h>
 
+#include "driver/console_control.hpp"
 #include "driver/messages.hpp"
 #include "support/shown.hpp"
 #include "support/run_helpers.hpp"
@@ -122,6 +123,46 @@ TEST(OutputFile, ClosedStandardOutputEndsTheConsoleListingAtItsFirstFailedWrite)
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(p.out, "\tFUNCTION\t");
     EXPECT_EQ(without_banner(p.err), "") << "no message: the reader is gone";
+}
+
+// A write that fails inside the last function ends the run there: status 1,
+// its message once, no stop message, no key read, no more text and no
+// completed progress text.
+TEST(OutputFile, FailedWriteInsideTheLastFunctionEndsTheRun) {
+    struct Case {
+        std::vector<std::string> arguments;
+        ModuleSpec module;
+        std::optional<std::size_t> console_left, disk_left;
+        ConsoleFailure cause;
+        std::string messages;  // standard error after the banner
+    };
+    // 3000 NOP lines overrun the file's 16 KiB buffer, so that its first
+    // write-out comes in the middle of the code.
+    const ModuleSpec nops{.code = Bytes(3000, 0x00)};
+    // The console fails in the first of three EXTERNAL lines.
+    const ModuleSpec externals{.needed = {"A", "B", "C"}, .code = with_jump_table(3, {0x00})};
+    const std::vector<Case> cases = {
+        {{"T"}, nops, 40, {}, ConsoleFailure::gone, ""},
+        {{"T"}, externals, 26, {}, ConsoleFailure::disk_full, shown(messages::disk_full)},
+        {{"T", "OUT.ASM"}, nops, {}, 600, ConsoleFailure::gone,
+         shown(messages::writing_to, "OUT.ASM") + "\t[F]creating" + shown(messages::disk_full)},
+    };
+    for (const Case& c : cases) {
+        FakePlatform p;
+        const Bytes file = build_crl({{"F", c.module}});
+        p.files["T.CRL"] = std::string(file.begin(), file.end());
+        p.console_left = c.console_left;
+        p.disk_left = c.disk_left;
+        p.failure_cause = c.cause;
+        // A Ctrl-S after the failed write would pause a run that has ended.
+        p.keys = {0, 0, 0, 0, ctrl_s};
+        const RunResult r = run_in_process(p, c.arguments);
+        const std::size_t room = c.disk_left ? *c.disk_left : *c.console_left;
+        EXPECT_EQ(r.status, 1) << room;
+        EXPECT_EQ(without_banner(p.err), c.messages) << room;
+        EXPECT_EQ(c.disk_left ? p.files["OUT.ASM"].size() : p.out.size(), room);
+        EXPECT_EQ(p.waits, 0) << room;
+    }
 }
 
 TEST(OutputFile, NoRegularFileKeepsWhatItHeldUnderAppend) {
