@@ -34,12 +34,6 @@ RunEnd console_gone(OutputSink& sink) {
     return {1};
 }
 
-// Keeps the end that a failed write brought, so that nothing more is written.
-RunEnd ended_by_write(OutputSink& sink, RunEnd end) {
-    sink.end = end;
-    return end;
-}
-
 bool is_control(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
 
 std::string controls_shown(std::string_view name, bool on_terminal) {
@@ -94,13 +88,12 @@ Ending open_output(OutputSink& sink, const Options& options, const FileIdentity&
 }
 
 Ending emit(OutputSink& sink, std::string_view text) {
-    if (sink.end) return sink.end;
-    if (!sink.to_file) {
-        if (!sink.platform.console_write(text)) return ended_by_write(sink, console_gone(sink));
-        return {};
+    if (!sink.end) {
+        const bool written = sink.to_file ? text_write(sink.stream, text) : sink.platform.console_write(text);
+        if (written) return {};
+        sink.end = sink.to_file ? report_full_disk(sink) : console_gone(sink);
     }
-    if (!text_write(sink.stream, text)) return ended_by_write(sink, report_full_disk(sink));
-    return {};
+    return sink.end;
 }
 
 Ending emit_char(OutputSink& sink, char c) {

@@ -96,6 +96,34 @@ Ending read_input(RunContext& ctx, InputFile& input) {
     return {};
 }
 
+// Finds, opens, reads and closes the input file, then takes its directory
+// area into the code buffer.
+Ending take_input(RunContext& ctx, const std::string& typed) {
+    const Options& o = ctx.options;
+    if (!o.from_standard_input) {
+        if (auto end = find_input_file(ctx, typed)) return end;
+    }
+    auto input = open_input(ctx);
+    if (!input) return fail(ctx.platform, messages::input_not_opened, o.input_name);
+    ctx.input_identity = input->identity();
+    if (!o.to_file) {
+        if (auto end = refuse_console_into_input(ctx.platform, ctx.input_identity, o.input_name)) return end;
+    }
+    if (auto end = reserve_tables(ctx)) return end;
+    if (auto end = read_input(ctx, *input)) return end;
+    if (auto end = close_input(ctx, std::move(input))) return end;
+    ByteRecords source(ctx.input_bytes);
+    ctx.directory.area_read = read_records(ctx.module, source, directory_records, 0);
+    return {};
+}
+
+// Opens the output file; an appended listing starts on a line of its own.
+Ending open_listing_file(RunContext& ctx) {
+    if (auto end = open_output(ctx.sink, ctx.options, ctx.input_identity)) return end;
+    if (ctx.options.output_mode == OutputMode::append) return emit(ctx.sink, "\n");
+    return {};
+}
+
 void settle_selection(Options& o) {
     if (!o.selecting) return;
     for (char& c : o.select_name) c = ascii_upper(c);
@@ -131,29 +159,12 @@ RunEnd start_up(RunContext& ctx, std::span<const std::string> arguments) {
     if (help) return write_usage(ctx, true);
     if (version) return print_version(ctx);
     if (auto end = take_options(ctx, arguments)) return *end;
-    const Options& o = ctx.options;
-    if (!o.to_file) {
+    if (!ctx.options.to_file) {
         if (auto end = refuse_closed_console(ctx.platform)) return *end;
     }
-    if (!o.from_standard_input) {
-        if (auto end = find_input_file(ctx, arguments[0])) return *end;
-    }
-    auto input = open_input(ctx);
-    if (!input) return fail(ctx.platform, messages::input_not_opened, o.input_name);
-    ctx.input_identity = input->identity();
-    if (!o.to_file) {
-        if (auto end = refuse_console_into_input(ctx.platform, ctx.input_identity, o.input_name)) return *end;
-    }
-    if (auto end = reserve_tables(ctx)) return *end;
-    if (auto end = read_input(ctx, *input)) return *end;
-    if (auto end = close_input(ctx, std::move(input))) return *end;
-    ByteRecords source(ctx.input_bytes);
-    ctx.directory.area_read = read_records(ctx.module, source, directory_records, 0);
-    if (o.to_file) {
-        if (auto end = open_output(ctx.sink, o, ctx.input_identity)) return *end;
-        if (o.output_mode == OutputMode::append) {
-            if (auto end = emit(ctx.sink, "\n")) return *end;
-        }
+    if (auto end = take_input(ctx, arguments[0])) return *end;
+    if (ctx.options.to_file) {
+        if (auto end = open_listing_file(ctx)) return *end;
     }
     print_banner(ctx);
     settle_selection(ctx.options);
