@@ -93,10 +93,6 @@ TEST(Layering, EveryIncludeGoesDownward) {
     EXPECT_GT(files, 0u);
 }
 
-// The one knot still to be untied: load_module reads through read_records,
-// which fills a FunctionModule.
-const std::set<std::pair<std::string, std::string>> known_knots = {{"crl/function_module", "crl/record_reader"}};
-
 TEST(Layering, IncludesFormNoCycleWithinAFolderOrAcross) {
     const fs::path src = fs::path(MURKE_SOURCE_DIR) / "src";
     UnitGraph graph;
@@ -106,7 +102,7 @@ TEST(Layering, IncludesFormNoCycleWithinAFolderOrAcross) {
         graph[unit];
         for (const std::string& path : included_paths(item.path())) {
             const std::string target = unit_of(fs::path(path));
-            if (target != unit && known_knots.count({unit, target}) == 0) graph[unit].insert(target);
+            if (target != unit) graph[unit].insert(target);
         }
     }
     std::set<std::string> done;

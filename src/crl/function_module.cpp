@@ -2,7 +2,8 @@
 // relocation list, read in records through the code buffer.
 #include "crl/function_module.hpp"
 
-#include "crl/record_reader.hpp"
+#include <algorithm>
+
 #include "crl/stored_names.hpp"
 
 namespace murke {
@@ -93,6 +94,20 @@ void clear_module(FunctionModule& m) {
     m.jump_table_end = 0;
     m.code_length = 0;
     m.relocation_count = 0;
+}
+
+std::size_t read_records(FunctionModule& m, RecordSource& source, std::size_t count, std::size_t offset) {
+    std::size_t given = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = offset + i * record_size;
+        if (at + record_size > m.code_buffer.size()) break;
+        const std::size_t got = source.read(m.record_buffer);
+        std::fill(m.record_buffer.begin() + static_cast<std::ptrdiff_t>(got), m.record_buffer.end(), 0);
+        std::copy(m.record_buffer.begin(), m.record_buffer.end(), m.code_buffer.begin() + static_cast<std::ptrdiff_t>(at));
+        m.loaded = std::max(m.loaded, at + record_size);
+        given += got;
+    }
+    return given;
 }
 
 }  // namespace murke

@@ -58,6 +58,12 @@ inline std::size_t external_count(const FunctionModule& module) {
     return module.externals.size();
 }
 
+// Reads `count` records from the source's position into the code buffer from
+// `offset` on, each through the record buffer. Bytes past the end of the file
+// are zero; no record is placed past the buffer. Answers the bytes the file
+// gave; module.loaded covers every record placed.
+std::size_t read_records(FunctionModule& module, RecordSource& source, std::size_t count, std::size_t offset);
+
 // Gives `module` its relocation list and a code buffer of `code_buffer_size`
 // bytes (and the slack); throws std::bad_alloc when memory is short.
 void reserve_function_module(FunctionModule& module, std::size_t code_buffer_size);

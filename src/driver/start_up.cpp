@@ -5,7 +5,6 @@
 #include <new>
 #include <variant>
 
-#include "crl/record_reader.hpp"
 #include "crl/record_source.hpp"
 #include "driver/messages.hpp"
 #include "driver/options.hpp"
