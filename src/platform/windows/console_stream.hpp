@@ -1,0 +1,32 @@
+// A standard output or error stream: characters to a console, bytes elsewhere.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+namespace murke {
+
+// One buffered standard stream. On a console its bytes, read in
+// `code_page`, are written as characters (WriteConsoleW), so that a console
+// of any code page shows them; else they are written as they are, each line
+// feed as carriage return and line feed when `line_ends` says so. `failed`
+// stays set after a failed write. A stream without a handle takes everything.
+struct ConsoleStream {
+    ConsoleStream(DWORD standard_handle, unsigned code_page, bool crlf_when_redirected);
+
+    HANDLE handle;
+    bool console;
+    unsigned code_page;
+    bool line_ends;
+    std::string pending;
+    bool failed = false;
+};
+
+// Adds `bytes`, writing out first when the buffer would overflow.
+void stream_append(ConsoleStream& stream, std::string_view bytes);
+// Writes out the buffer; on a console a character cut at its end waits for the rest.
+void stream_write_out(ConsoleStream& stream);
+
+}  // namespace murke
