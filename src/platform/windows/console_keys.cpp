@@ -37,13 +37,18 @@ void give_back_console_input() {
     if (input != nullptr) SetConsoleMode(input, saved_mode);
 }
 
-int read_console_key(HANDLE keys) {
+int RawConsoleInput::read_key() {
+    const ULONGLONG now = GetTickCount64();
+    if (keys_ == nullptr || now - last_empty_check_ < key_check_interval_ms) return 0;
     for (;;) {
         DWORD waiting = 0;
-        if (keys == nullptr || !GetNumberOfConsoleInputEvents(keys, &waiting) || waiting == 0) return 0;
         INPUT_RECORD record{};
         DWORD read = 0;
-        if (!ReadConsoleInputW(keys, &record, 1, &read) || read == 0) return 0;
+        if (!GetNumberOfConsoleInputEvents(keys_, &waiting) || waiting == 0 ||
+            !ReadConsoleInputW(keys_, &record, 1, &read) || read == 0) {
+            last_empty_check_ = now;
+            return 0;
+        }
         if (record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) continue;
         const wchar_t key = record.Event.KeyEvent.uChar.UnicodeChar;
         if (key != 0) return key;

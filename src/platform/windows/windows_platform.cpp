@@ -43,7 +43,7 @@ bool WindowsPlatform::console_flush() {
     return !output_.failed;
 }
 
-int WindowsPlatform::poll_keyboard() { return read_console_key(keyboard_.keys()); }
+int WindowsPlatform::poll_keyboard() { return keyboard_.read_key(); }
 
 bool WindowsPlatform::interrupt_requested() {
     const bool taken = take_interrupt();
@@ -51,10 +51,14 @@ bool WindowsPlatform::interrupt_requested() {
     return taken;
 }
 
+// The wait ends after a moment even without input: a console input handle
+// is not signalled by every console host (wine's is not), and the caller
+// polls and waits again when no key came.
 bool WindowsPlatform::wait_for_key() {
+    constexpr DWORD key_check_ms = 100;
     if (keyboard_.keys() == nullptr || interrupt_pending()) return false;
     const HANDLE waits[] = {interrupt_event(), keyboard_.keys()};
-    return WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0 + 1;
+    return WaitForMultipleObjects(2, waits, FALSE, key_check_ms) != WAIT_OBJECT_0;
 }
 
 // The tables are std::vector objects whose owner catches std::bad_alloc; there
