@@ -12,9 +12,10 @@ TEST(KeyboardTest, PosixOnly) { GTEST_SKIP() << posix_layer; }
 TEST(PosixFiles, PosixOnly) { GTEST_SKIP() << posix_layer; }
 TEST(TerminalEnd, PosixOnly) { GTEST_SKIP() << posix_layer << " (termios on a pseudo-terminal)"; }
 TEST(TerminalRun, PosixOnly) {
-    GTEST_SKIP() << "plays job control against the program on a pseudo-terminal; on Windows the keys are tested "
-                    "by tests/platform/windows/console_keys.sh, wine on a pseudo-terminal";
+    GTEST_SKIP() << "plays job control against the program on a pseudo-terminal; the keys of murke.exe are "
+                    "tested by WineConsole in the Linux suite, wine on a pseudo-terminal";
 }
+TEST(WineConsole, PosixOnly) { GTEST_SKIP() << "drives wine on a pseudo-terminal from Linux"; }
 TEST(UnixTool, PosixOnly) { GTEST_SKIP() << "pipes, signals and closed descriptors of a Unix tool"; }
 TEST(UserFiles, PosixOnly) {
     GTEST_SKIP() << "symbolic links, FIFOs, file-size limits and permissions set up in the child process; the "
