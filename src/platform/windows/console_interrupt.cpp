@@ -1,4 +1,4 @@
-// The console control handler, the flag and event it sets, and the write it cancels.
+// The console control handler, and the flag and event it sets.
 #include "platform/windows/console_interrupt.hpp"
 
 #include <atomic>
@@ -12,18 +12,7 @@ namespace {
 // Global because the control handler, which runs in a thread of its own, can
 // reach nothing else.
 std::atomic<bool> interrupt_flag{false};
-std::atomic<bool> writing{false};
 HANDLE event = nullptr;
-HANDLE run_thread = nullptr;
-
-// The write may begin just after the flag was set: the cancel is tried again
-// for a moment while the thread is still inside a write.
-void cancel_blocked_write() {
-    for (int tries = 0; tries < 50 && writing; ++tries) {
-        if (CancelSynchronousIo(run_thread)) return;
-        Sleep(10);
-    }
-}
 
 BOOL WINAPI on_control(DWORD control) {
     switch (control) {
@@ -31,7 +20,6 @@ BOOL WINAPI on_control(DWORD control) {
         case CTRL_BREAK_EVENT:
             interrupt_flag = true;
             SetEvent(event);
-            cancel_blocked_write();
             return TRUE;
         default:
             // The console is closing, or the user logs off: the process ends
@@ -46,16 +34,12 @@ BOOL WINAPI on_control(DWORD control) {
 InterruptCatcher::InterruptCatcher() {
     interrupt_flag = false;
     event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &run_thread, 0, FALSE,
-                    DUPLICATE_SAME_ACCESS);
     SetConsoleCtrlHandler(on_control, TRUE);
 }
 
 InterruptCatcher::~InterruptCatcher() {
     SetConsoleCtrlHandler(on_control, FALSE);
-    CloseHandle(run_thread);
     CloseHandle(event);
-    run_thread = nullptr;
     event = nullptr;
 }
 
@@ -68,8 +52,5 @@ bool take_interrupt() {
 }
 
 HANDLE interrupt_event() { return event; }
-
-CancellableWrite::CancellableWrite() { writing = true; }
-CancellableWrite::~CancellableWrite() { writing = false; }
 
 }  // namespace murke

@@ -6,9 +6,8 @@
 namespace murke {
 
 // Catches Ctrl-C and Ctrl-Break (SetConsoleCtrlHandler) while it lives: each
-// sets the interrupt flag and the event of `interrupt_event`, and cancels a
-// console write of the thread that made this object, which may be blocked on
-// a pipe whose reader has stopped reading. A closing console (or a logoff or
+// sets the interrupt flag and the event of `interrupt_event`, which ends a
+// wait for a key or for a write to a pipe. A closing console (or a logoff or
 // shutdown) gives the console input mode back before the process is ended.
 // One instance at a time.
 class InterruptCatcher {
@@ -25,14 +24,5 @@ bool interrupt_pending();
 bool take_interrupt();
 // Set while an interrupt is pending, for waits that an interrupt ends.
 HANDLE interrupt_event();
-
-// Marks a write to a standard stream, which an interrupt may cancel, for its lifetime.
-class CancellableWrite {
-public:
-    CancellableWrite();
-    ~CancellableWrite();
-    CancellableWrite(const CancellableWrite&) = delete;
-    CancellableWrite& operator=(const CancellableWrite&) = delete;
-};
 
 }  // namespace murke

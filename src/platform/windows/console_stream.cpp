@@ -1,4 +1,4 @@
-// WriteConsoleW on a console, WriteFile elsewhere; an interrupt cancels a blocked write.
+// WriteConsoleW on a console, WriteFile elsewhere; an interrupt ends a wait on a blocked pipe.
 #include "platform/windows/console_stream.hpp"
 
 #include "platform/windows/console_interrupt.hpp"
@@ -17,19 +17,49 @@ bool is_console(HANDLE handle) {
     return usable(handle) && GetConsoleMode(handle, &mode);
 }
 
-// Text that an interrupt cuts off is dropped without counting as a failure:
-// the run stops at its next check.
-bool write_bytes(HANDLE handle, std::string_view bytes) {
-    const CancellableWrite cancellable;
+bool write_all(HANDLE handle, std::string_view bytes) {
     while (!bytes.empty()) {
-        if (interrupt_pending()) return true;
         DWORD n = 0;
-        if (!WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr) || n == 0) {
-            return GetLastError() == ERROR_OPERATION_ABORTED && interrupt_pending();
-        }
+        if (!WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr) || n == 0) return false;
         bytes.remove_prefix(n);
     }
     return true;
+}
+
+// A write to a pipe, owned by the thread that makes it: when an interrupt
+// leaves that thread blocked, the record stays with it until the process ends.
+struct PipeWrite {
+    HANDLE handle;
+    std::string bytes;
+    bool written = false;
+};
+
+DWORD WINAPI write_in_thread(void* argument) {
+    auto* write = static_cast<PipeWrite*>(argument);
+    write->written = write_all(write->handle, write->bytes);
+    return 0;
+}
+
+enum class WriteEnd { done, failed, interrupted };
+
+// A pipe whose reader has stopped reading blocks a write, and not every
+// Windows can cancel it (wine cannot): the write runs in a thread of its own
+// while this one waits for it or for an interrupt.
+WriteEnd write_to_pipe(HANDLE handle, std::string bytes) {
+    auto* write = new PipeWrite{handle, std::move(bytes)};
+    const HANDLE thread = CreateThread(nullptr, 0, write_in_thread, write, 0, nullptr);
+    if (thread == nullptr) {
+        const bool written = write_all(handle, write->bytes);
+        delete write;
+        return written ? WriteEnd::done : WriteEnd::failed;
+    }
+    const HANDLE waits[] = {thread, interrupt_event()};
+    const DWORD woken = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
+    CloseHandle(thread);
+    if (woken != WAIT_OBJECT_0) return WriteEnd::interrupted;
+    const bool written = write->written;
+    delete write;
+    return written ? WriteEnd::done : WriteEnd::failed;
 }
 
 bool write_characters(HANDLE handle, std::wstring_view text) {
@@ -56,6 +86,7 @@ std::string with_crlf(std::string_view bytes) {
 ConsoleStream::ConsoleStream(DWORD standard_handle, unsigned page, bool crlf_when_redirected)
     : handle(GetStdHandle(standard_handle)),
       console(is_console(handle)),
+      pipe(usable(handle) && GetFileType(handle) == FILE_TYPE_PIPE),
       code_page(page),
       line_ends(crlf_when_redirected && !console) {
     pending.reserve(buffer_size);
@@ -70,10 +101,11 @@ void stream_append(ConsoleStream& stream, std::string_view bytes) {
 // After a failed write nothing more is tried: the reader is gone or the disk
 // is full, and the run is about to end.
 void stream_write_out(ConsoleStream& stream) {
-    if (stream.failed || !usable(stream.handle) || stream.pending.empty()) {
-        if (stream.failed || !usable(stream.handle)) stream.pending.clear();
+    if (stream.failed || stream.abandoned || !usable(stream.handle)) {
+        stream.pending.clear();
         return;
     }
+    if (stream.pending.empty()) return;
     if (stream.console) {
         const std::size_t whole = whole_characters(stream.pending, stream.code_page);
         const std::string_view ready = std::string_view(stream.pending).substr(0, whole);
@@ -81,8 +113,17 @@ void stream_write_out(ConsoleStream& stream) {
         stream.pending.erase(0, whole);
         return;
     }
-    stream.failed = !write_bytes(stream.handle, stream.line_ends ? with_crlf(stream.pending) : stream.pending);
+    std::string bytes = stream.line_ends ? with_crlf(stream.pending) : std::move(stream.pending);
     stream.pending.clear();
+    if (!stream.pipe) {
+        stream.failed = !write_all(stream.handle, bytes);
+        return;
+    }
+    // Text that an interrupt cuts off is dropped without counting as a
+    // failure: the run stops at its next check.
+    const WriteEnd end = interrupt_pending() ? WriteEnd::interrupted : write_to_pipe(stream.handle, std::move(bytes));
+    stream.failed = end == WriteEnd::failed;
+    stream.abandoned = end == WriteEnd::interrupted;
 }
 
 }  // namespace murke

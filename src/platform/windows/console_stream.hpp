@@ -12,16 +12,21 @@ namespace murke {
 // `code_page`, are written as characters (WriteConsoleW), so that a console
 // of any code page shows them; else they are written as they are, each line
 // feed as carriage return and line feed when `line_ends` says so. `failed`
-// stays set after a failed write. A stream without a handle takes everything.
+// stays set after a failed write. A write to a pipe that an interrupt breaks
+// into is left behind, and the stream takes nothing more (`abandoned`): the
+// run is stopping, and no later write may block on that pipe again. A
+// stream without a handle takes everything.
 struct ConsoleStream {
     ConsoleStream(DWORD standard_handle, unsigned code_page, bool crlf_when_redirected);
 
     HANDLE handle;
     bool console;
+    bool pipe;
     unsigned code_page;
     bool line_ends;
     std::string pending;
     bool failed = false;
+    bool abandoned = false;
 };
 
 // Adds `bytes`, writing out first when the buffer would overflow.
