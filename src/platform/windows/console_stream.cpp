@@ -1,6 +1,8 @@
 // WriteConsoleW on a console, WriteFile elsewhere; an interrupt ends a wait on a blocked pipe.
 #include "platform/windows/console_stream.hpp"
 
+#include <memory>
+
 #include "platform/windows/console_interrupt.hpp"
 #include "platform/windows/wide_text.hpp"
 
@@ -46,20 +48,18 @@ enum class WriteEnd { done, failed, interrupted };
 // Windows can cancel it (wine cannot): the write runs in a thread of its own
 // while this one waits for it or for an interrupt.
 WriteEnd write_to_pipe(HANDLE handle, std::string bytes) {
-    auto* write = new PipeWrite{handle, std::move(bytes)};
-    const HANDLE thread = CreateThread(nullptr, 0, write_in_thread, write, 0, nullptr);
-    if (thread == nullptr) {
-        const bool written = write_all(handle, write->bytes);
-        delete write;
-        return written ? WriteEnd::done : WriteEnd::failed;
-    }
+    auto write = std::make_unique<PipeWrite>(PipeWrite{handle, std::move(bytes)});
+    const HANDLE thread = CreateThread(nullptr, 0, write_in_thread, write.get(), 0, nullptr);
+    if (thread == nullptr) return write_all(handle, write->bytes) ? WriteEnd::done : WriteEnd::failed;
     const HANDLE waits[] = {thread, interrupt_event()};
-    const DWORD woken = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
+    if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
+        CloseHandle(thread);
+        (void)write.release();  // the blocked thread still uses it
+        return WriteEnd::interrupted;
+    }
+    WaitForSingleObject(thread, INFINITE);
     CloseHandle(thread);
-    if (woken != WAIT_OBJECT_0) return WriteEnd::interrupted;
-    const bool written = write->written;
-    delete write;
-    return written ? WriteEnd::done : WriteEnd::failed;
+    return write->written ? WriteEnd::done : WriteEnd::failed;
 }
 
 bool write_characters(HANDLE handle, std::wstring_view text) {
