@@ -51,14 +51,12 @@ bool WindowsPlatform::interrupt_requested() {
     return taken;
 }
 
-// The wait ends after a moment even without input: a console input handle
-// is not signalled by every console host (wine's is not), and the caller
-// polls and waits again when no key came.
+// The console input handle is signalled while any event waits; the caller
+// polls, and waits again when it was no key.
 bool WindowsPlatform::wait_for_key() {
-    constexpr DWORD key_check_ms = 100;
     if (keyboard_.keys() == nullptr || interrupt_pending()) return false;
     const HANDLE waits[] = {interrupt_event(), keyboard_.keys()};
-    return WaitForMultipleObjects(2, waits, FALSE, key_check_ms) != WAIT_OBJECT_0;
+    return WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0 + 1;
 }
 
 // The tables are std::vector objects whose owner catches std::bad_alloc; there
