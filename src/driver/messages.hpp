@@ -74,9 +74,6 @@ inline constexpr std::string_view close_error =
 inline constexpr std::string_view output_not_created =
     "ファイルを作れない。[%s]\a\n";
 
-inline constexpr std::string_view output_not_reopened =
-    "ファイルが開かない。[%s]\a\n";
-
 inline constexpr std::string_view writing_to =
     "[%s]に書き込み。\n\n";
 
@@ -115,6 +112,9 @@ inline constexpr std::string_view needed_list_too_long =
 
 inline constexpr std::string_view output_is_input =
     "入力ﾌｧｲﾙには書き込めない。[%s]\n\a";
+
+inline constexpr std::string_view console_closed =
+    "標準出力が閉じている。\n\a";
 
 inline constexpr std::string_view output_is_crl =
     "CRLﾌｧｲﾙには書き込めない。[%s]\n\a";

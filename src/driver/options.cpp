@@ -2,6 +2,8 @@
 // the normalised input file name.
 #include "driver/options.hpp"
 
+#include <algorithm>
+
 #include "driver/messages.hpp"
 #include "driver/run_context.hpp"
 
@@ -24,6 +26,7 @@ void refuse_long_field(RunContext& ctx, const std::string& value) {
 void apply_option(RunContext& ctx, const std::string& argument) {
     Options& o = ctx.options;
     DecodeOptions& decoding = o.decoding;
+    StringOptions& strings = o.strings;
     switch (option_letter(argument)) {
     case '-':
         o.selecting = true;
@@ -33,13 +36,13 @@ void apply_option(RunContext& ctx, const std::string& argument) {
     case 'G': o.quiet = true; break;
     case 'I': decoding.only_8080 = true; break;
     case 'K':
-        if (decoding.no_strings) fail(ctx, messages::k_and_n);
-        decoding.katakana_strings = true;
+        if (strings.no_strings) fail(ctx, messages::k_and_n);
+        strings.katakana_strings = true;
         break;
     case 'L': o.list_only = true; break;
     case 'N':
-        if (decoding.katakana_strings) fail(ctx, messages::k_and_n);
-        decoding.no_strings = true;
+        if (strings.katakana_strings) fail(ctx, messages::k_and_n);
+        strings.no_strings = true;
         break;
     case 'O': decoding.origin = parse_hex(std::string_view(argument).substr(2)); break;
     default: break;  // unknown options are ignored
@@ -50,7 +53,8 @@ void apply_option(RunContext& ctx, const std::string& argument) {
 
 void parse_options(RunContext& ctx, std::span<const std::string> arguments) {
     Options& o = ctx.options;
-    if (is_option(o.input_name)) fail(ctx, messages::first_argument_not_file);
+    o.from_standard_input = o.input_name == standard_input_name;
+    if (is_option(o.input_name) && !o.from_standard_input) fail(ctx, messages::first_argument_not_file);
     for (const std::string& argument : arguments.subspan(1)) {
         if (is_option(argument)) apply_option(ctx, argument);
     }
@@ -78,10 +82,15 @@ std::uint16_t parse_hex(std::string_view text) {
     return value;
 }
 
+// Only the file's own name is touched: the folders of its path stay as typed.
 void normalise_input_name(std::string& name) {
-    const std::size_t tail = name.size() < 3 ? name.size() : 3;
-    for (std::size_t i = name.size() - tail; i < name.size(); ++i) name[i] = ascii_upper(name[i]);
-    if (name.size() < 4 || name.compare(name.size() - 4, 4, ".CRL") != 0) name += ".CRL";
+    const std::size_t slash = name.rfind('/');
+    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t length = name.size() - start;
+    for (std::size_t i = name.size() - std::min<std::size_t>(length, 3); i < name.size(); ++i) {
+        name[i] = ascii_upper(name[i]);
+    }
+    if (length < 4 || name.compare(name.size() - 4, 4, ".CRL") != 0) name += ".CRL";
 }
 
 }  // namespace murke

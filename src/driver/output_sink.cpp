@@ -32,7 +32,16 @@ bool write_end_mark_and_close(RunContext& ctx) {
 // interrupted together with this run (Ctrl-C on a pipeline).
 [[noreturn]] void console_gone(RunContext& ctx) {
     if (ctx.platform.interrupt_requested()) stop_on_ctrl_c(ctx);
+    report_console_failure(ctx);
     throw RunEnd{1};
+}
+
+bool is_control(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+std::string controls_shown(std::string_view name, bool on_terminal) {
+    std::string shown(name);
+    if (on_terminal) std::replace_if(shown.begin(), shown.end(), is_control, '?');
+    return shown;
 }
 
 bool ends_in_crl(std::string_view name) {
@@ -44,28 +53,38 @@ bool ends_in_crl(std::string_view name) {
 
 }  // namespace
 
+void refuse_closed_console(RunContext& ctx) {
+    if (ctx.platform.console_facts().closed) fail(ctx, messages::console_closed);
+}
+
+void refuse_console_into_input(RunContext& ctx) {
+    if (ctx.platform.console_facts().regular_file == ctx.input_identity) {
+        fail(ctx, messages::output_is_input, ctx.options.input_name);
+    }
+}
+
+void report_console_failure(RunContext& ctx) {
+    if (ctx.platform.console_failure() == ConsoleFailure::disk_full) tell(ctx, messages::disk_full);
+}
+
+std::string listed_name(const RunContext& ctx, std::string_view name) {
+    return controls_shown(name, !ctx.options.to_file && ctx.platform.console_facts().terminal);
+}
+
+std::string progress_name(const RunContext& ctx, std::string_view name) {
+    return controls_shown(name, ctx.platform.messages_to_terminal());
+}
+
+// A link that leads to an object file, even one not yet there, is refused
+// like the object file's own name.
 void open_output(RunContext& ctx) {
     const std::string& name = ctx.options.output_name;
     if (ctx.platform.identity_of(name) == ctx.input_identity) fail(ctx, messages::output_is_input, name);
-    if (ends_in_crl(name)) fail(ctx, messages::output_is_crl, name);
+    if (ends_in_crl(name) || ends_in_crl(ctx.platform.resolved_name(name))) fail(ctx, messages::output_is_crl, name);
     ctx.sink.stream.file = ctx.platform.open_output(name, ctx.options.output_mode);
+    // Ctrl-C while a FIFO waits for its reader breaks into the open.
+    if (!file_open(ctx) && ctx.platform.interrupt_requested()) stop_on_ctrl_c(ctx);
     if (!file_open(ctx)) fail(ctx, messages::output_not_created, name);
-    ctx.sink.kept_open = !ctx.sink.stream.file->is_regular();
-}
-
-void close_output(RunContext& ctx) {
-    if (!ctx.options.to_file || !file_open(ctx)) return;
-    // The buffer is written out here; a full disk must not lose it silently.
-    const bool written = ctx.sink.kept_open ? text_flush(ctx.sink.stream) : text_close(ctx.sink.stream);
-    if (!written) report_full_disk(ctx);
-}
-
-// This run wrote the file and left no end mark in it, so it is continued
-// write-only: a file that may be written but not read works too.
-void reopen_output(RunContext& ctx) {
-    if (!ctx.options.to_file || file_open(ctx)) return;
-    ctx.sink.stream.file = ctx.platform.open_output(ctx.options.output_name, OutputMode::resume);
-    if (!file_open(ctx)) fail(ctx, messages::output_not_reopened, ctx.options.output_name);
 }
 
 void emit(RunContext& ctx, std::string_view text) {

@@ -10,14 +10,21 @@ namespace murke {
 
 struct RunContext;
 
-// Runs the disassembler on `arguments` (program name excluded) and answers
-// the exit status.
+// How a run ended: its exit status, and whether Ctrl-C stopped it.
+struct RunOutcome {
+    int status = 0;
+    bool interrupted = false;
+};
+
+// Runs the disassembler on `arguments` (program name excluded).
+RunOutcome run_murke_to_end(Platform& platform, std::span<const std::string> arguments);
+// The same, answering the exit status alone.
 int run_murke(Platform& platform, std::span<const std::string> arguments);
 
 [[noreturn]] void start_up(RunContext& ctx, std::span<const std::string> arguments);
 [[noreturn]] void print_usage(RunContext& ctx);
 void reserve_tables(RunContext& ctx);
-// Opens the input file or ends the run with a message.
+// Opens the input file (standard input for "-") or ends the run with a message.
 std::unique_ptr<InputFile> open_input(RunContext& ctx);
 // Closes the input file or ends the run with a message.
 void close_input(RunContext& ctx, std::unique_ptr<InputFile> file);

@@ -12,8 +12,7 @@ namespace murke {
 
 namespace {
 
-WriteResult write_bytes(int fd, std::span<const std::uint8_t> bytes, bool stop_on_interrupt) {
-    const auto interrupted = [&] { return stop_on_interrupt && interrupt_pending(); };
+WriteResult write_bytes(int fd, std::span<const std::uint8_t> bytes, bool (*interrupted)()) {
     while (!bytes.empty()) {
         if (interrupted()) return WriteResult::interrupted;
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -33,14 +32,20 @@ WriteResult write_bytes(int fd, std::span<const std::uint8_t> bytes, bool stop_o
     return WriteResult::done;
 }
 
+bool never() { return false; }
+
 }  // namespace
 
 bool write_all(int fd, std::span<const std::uint8_t> bytes) {
-    return write_bytes(fd, bytes, false) == WriteResult::done;
+    return write_bytes(fd, bytes, never) == WriteResult::done;
 }
 
 WriteResult write_unless_interrupted(int fd, std::span<const std::uint8_t> bytes) {
-    return write_bytes(fd, bytes, true);
+    return write_bytes(fd, bytes, interrupt_pending);
+}
+
+WriteResult write_until_interrupt(int fd, std::span<const std::uint8_t> bytes) {
+    return write_bytes(fd, bytes, interrupt_arrived);
 }
 
 std::size_t read_full(int fd, std::span<std::uint8_t> into) {

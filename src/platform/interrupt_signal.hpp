@@ -19,5 +19,11 @@ private:
 bool interrupt_pending();
 // Whether a SIGINT arrived since the last call; clears it.
 bool take_interrupt();
+// Whether any SIGINT arrived while the current catcher lives; never cleared.
+bool interrupt_arrived();
+// Ends the process by SIGINT with its default action, so that the shell
+// that started it sees the interrupt (and a shell loop stops); returns only
+// when SIGINT cannot end it.
+void end_by_interrupt();
 
 }  // namespace murke

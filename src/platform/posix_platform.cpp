@@ -3,13 +3,13 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include <poll.h>
 #include <signal.h>
 
 #include "platform/case_insensitive_open.hpp"
-#include "platform/fd_io.hpp"
 #include "platform/locale_charset.hpp"
 #include "platform/posix_files.hpp"
 
@@ -17,7 +17,13 @@ namespace murke {
 
 namespace {
 
-constexpr std::size_t console_buffer_size = 4096;
+// A terminal gets its text in small blocks, so that a paused or stopped
+// listing shows what came before; a pipe or a file in the blocks of the
+// output file's stream, so that a run takes a few writes.
+constexpr std::size_t terminal_buffer_size = 4096;
+constexpr std::size_t stream_buffer_size = 16384;
+
+std::size_t buffer_size_for(int fd) { return ::isatty(fd) == 1 ? terminal_buffer_size : stream_buffer_size; }
 
 std::span<const std::uint8_t> as_bytes(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
@@ -25,16 +31,27 @@ std::span<const std::uint8_t> as_bytes(std::string_view text) {
 
 constexpr short hang_up_events = POLLHUP | POLLERR | POLLNVAL;
 
+ConsoleFacts facts_of(int fd, bool closed) {
+    ConsoleFacts facts;
+    facts.closed = closed;
+    if (closed) return facts;
+    facts.terminal = ::isatty(fd) == 1;
+    facts.regular_file = regular_file_on(fd);
+    return facts;
+}
+
 }  // namespace
 
-PosixPlatform::PosixPlatform(int input_fd, int output_fd, int message_fd)
-    : output_{output_fd, {}},
-      messages_{message_fd, {}},
+// The listing stops for good at an interrupt, messages only while one is pending.
+PosixPlatform::PosixPlatform(int input_fd, int output_fd, int message_fd, bool output_closed)
+    : output_{output_fd, write_until_interrupt, std::vector<char>(buffer_size_for(output_fd))},
+      messages_{message_fd, write_unless_interrupted, std::vector<char>(buffer_size_for(message_fd))},
       charset_(locale_message_charset()),
+      console_facts_(facts_of(output_fd, output_closed)),
+      messages_to_terminal_(::isatty(message_fd) == 1),
+      input_fd_(input_fd),
       keyboard_mode_(input_fd, output_fd),
       keyboard_fd_(keyboard_mode_.active() ? input_fd : -1) {
-    output_.pending.reserve(console_buffer_size);
-    messages_.pending.reserve(console_buffer_size);
 }
 
 PosixPlatform::~PosixPlatform() { (void)console_flush(); }
@@ -44,32 +61,44 @@ PosixPlatform::~PosixPlatform() { (void)console_flush(); }
 // dropped without counting as a failure: the run stops at its next check.
 void PosixPlatform::write_now(Stream& stream, std::string_view bytes) {
     if (stream.failed || bytes.empty()) return;
-    if (write_unless_interrupted(stream.fd, as_bytes(bytes)) == WriteResult::failed) stream.failed = true;
-}
-
-void PosixPlatform::append(Stream& stream, std::string_view bytes) {
-    if (stream.pending.size() + bytes.size() > console_buffer_size) write_out(stream);
-    if (bytes.size() >= console_buffer_size) {
-        write_now(stream, bytes);
-    } else {
-        stream.pending.append(bytes);
+    if (stream.write(stream.fd, as_bytes(bytes)) == WriteResult::failed) {
+        stream.failed = true;
+        stream.error = errno;
     }
 }
 
+ConsoleFailure PosixPlatform::console_failure() const {
+    if (!output_.failed) return ConsoleFailure::none;
+    const int e = output_.error;
+    return e == ENOSPC || e == EFBIG || e == EIO ? ConsoleFailure::disk_full : ConsoleFailure::gone;
+}
+
+void PosixPlatform::append(Stream& stream, std::string_view bytes) {
+    if (bytes.empty()) return;
+    if (stream.used + bytes.size() > stream.buffer.size()) write_out(stream);
+    if (bytes.size() >= stream.buffer.size()) {
+        write_now(stream, bytes);
+        return;
+    }
+    std::memcpy(stream.buffer.data() + stream.used, bytes.data(), bytes.size());
+    stream.used += bytes.size();
+}
+
 void PosixPlatform::write_out(Stream& stream) {
-    write_now(stream, stream.pending);
-    stream.pending.clear();
+    write_now(stream, std::string_view(stream.buffer.data(), stream.used));
+    stream.used = 0;
 }
 
 bool PosixPlatform::console_write(std::string_view bytes) {
-    write_out(messages_);
+    if (messages_.used != 0) write_out(messages_);
     append(output_, bytes);
     return !output_.failed;
 }
 
 void PosixPlatform::message_write(std::string_view bytes) {
-    write_out(output_);
+    if (output_.used != 0) write_out(output_);
     append(messages_, bytes);
+    if (messages_to_terminal_) write_out(messages_);
 }
 
 bool PosixPlatform::console_flush() {
@@ -147,9 +176,15 @@ std::unique_ptr<InputFile> PosixPlatform::open_input(const std::string& path) {
     return open_posix_input(path);
 }
 
+std::unique_ptr<InputFile> PosixPlatform::open_standard_input() {
+    return posix_standard_input(input_fd_);
+}
+
 std::optional<FileIdentity> PosixPlatform::identity_of(const std::string& name) {
     return posix_identity_of(name);
 }
+
+std::string PosixPlatform::resolved_name(const std::string& name) { return posix_resolved_name(name); }
 
 std::unique_ptr<OutputFile> PosixPlatform::open_output(const std::string& name, OutputMode mode) {
     return open_posix_output(name, mode);

@@ -19,12 +19,24 @@ volatile sig_atomic_t raw_fd = -1;
 volatile sig_atomic_t raw_now = 0;
 termios saved_mode{};
 
-// Every default-fatal signal that can be caught and comes from outside;
-// SIGINT is the run's own orderly stop, SIGPIPE and SIGXFSZ are ignored.
-constexpr std::array fatal_signals = {SIGHUP,  SIGQUIT, SIGABRT,   SIGUSR1, SIGUSR2, SIGALRM,
-                                      SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS};
+// The signals that do not end the process by default, cannot be caught, or
+// are handled elsewhere: SIGINT is the run's own orderly stop, SIGPIPE and
+// SIGXFSZ are ignored, SIGTSTP and SIGCONT are handled below. Every other
+// signal, real-time ones included, ends the process by default and is caught
+// to give the terminal back first.
+constexpr std::array not_fatal = {SIGKILL, SIGSTOP, SIGCHLD, SIGCONT, SIGTSTP, SIGTTIN, SIGTTOU, SIGURG,
+                                  SIGWINCH, SIGINT, SIGPIPE, SIGXFSZ};
 
-struct sigaction previous_fatal[fatal_signals.size()];
+bool is_fatal(int signal) {
+    for (const int other : not_fatal) {
+        if (signal == other) return false;
+    }
+    return true;
+}
+
+constexpr int signal_count = NSIG;
+struct sigaction previous_fatal[signal_count];
+bool caught_fatal[signal_count];
 struct sigaction previous_stop{};
 struct sigaction previous_continue{};
 
@@ -36,12 +48,14 @@ termios raw_input(termios mode) {
     return mode;
 }
 
-// A terminal that is not the controlling one of this process (tcgetpgrp
-// fails) has no job control over it and counts as the foreground.
-bool in_foreground(int fd) {
-    const pid_t foreground = tcgetpgrp(fd);
-    return foreground == -1 || foreground == getpgrp();
-}
+// Only the controlling terminal of this process, with its process group in
+// the foreground, is ours: tcgetpgrp fails on any other terminal (`setsid`).
+bool in_foreground(int fd) { return tcgetpgrp(fd) == getpgrp(); }
+
+// Canonical input with echo: the mode a shell leaves. A terminal in any other
+// mode belongs to a program that runs beside this one (another run in raw
+// mode, an editor) and is left as it is.
+bool in_normal_mode(const termios& mode) { return (mode.c_lflag & ICANON) != 0 && (mode.c_lflag & ECHO) != 0; }
 
 // Sets the terminal's mode with SIGTTOU held, so that a process moved to the
 // background between the check and the call is not stopped by it.
@@ -70,7 +84,7 @@ void take_raw() {
     if (fd < 0 || !in_foreground(fd)) return;
     if (raw_now == 0) {
         termios current{};
-        if (tcgetattr(fd, &current) != 0) return;
+        if (tcgetattr(fd, &current) != 0 || !in_normal_mode(current)) return;
         saved_mode = current;
     }
     set_mode(fd, raw_input(saved_mode));
@@ -104,12 +118,14 @@ extern "C" void restore_and_stop(int /*signal*/) {
 
 extern "C" void take_raw_again(int /*signal*/) { take_raw(); }
 
-void install(int signal, void (*handler)(int), int flags, struct sigaction& previous) {
+// False for a number that is no signal to catch (the real-time signals that
+// the C library keeps for itself).
+bool install(int signal, void (*handler)(int), int flags, struct sigaction& previous) {
     struct sigaction action{};
     action.sa_handler = handler;
     sigfillset(&action.sa_mask);
     action.sa_flags = flags;
-    sigaction(signal, &action, &previous);
+    return sigaction(signal, &action, &previous) == 0;
 }
 
 // A signal that was ignored when the program started (nohup, a background
@@ -120,12 +136,9 @@ bool ignored(int signal) {
 }
 
 void install_handlers() {
-    for (std::size_t i = 0; i < fatal_signals.size(); ++i) {
-        if (ignored(fatal_signals[i])) {
-            sigaction(fatal_signals[i], nullptr, &previous_fatal[i]);
-            continue;
-        }
-        install(fatal_signals[i], restore_and_reraise, SA_RESETHAND, previous_fatal[i]);
+    for (int signal = 1; signal <= SIGRTMAX && signal < signal_count; ++signal) {
+        caught_fatal[signal] = is_fatal(signal) && !ignored(signal) &&
+                               install(signal, restore_and_reraise, SA_RESETHAND, previous_fatal[signal]);
     }
     if (ignored(SIGTSTP)) {
         sigaction(SIGTSTP, nullptr, &previous_stop);
@@ -136,7 +149,9 @@ void install_handlers() {
 }
 
 void remove_handlers() {
-    for (std::size_t i = 0; i < fatal_signals.size(); ++i) sigaction(fatal_signals[i], &previous_fatal[i], nullptr);
+    for (int signal = 1; signal <= SIGRTMAX && signal < signal_count; ++signal) {
+        if (caught_fatal[signal]) sigaction(signal, &previous_fatal[signal], nullptr);
+    }
     sigaction(SIGTSTP, &previous_stop, nullptr);
     sigaction(SIGCONT, &previous_continue, nullptr);
 }

@@ -17,11 +17,14 @@ TEST(ParseHex, TakesTheLastFourDigitsAndCountsOtherCharactersAsZero) {
     EXPECT_EQ(parse_hex("fFaA"), 0xFFAA);
 }
 
-TEST(NormaliseInputName, UpperCasesTheLastThreeAndAppendsTheExtension) {
+TEST(NormaliseInputName, UpperCasesTheLastThreeOfTheFileNameAndAppendsTheExtension) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"clib.crl", "clib.CRL"}, {"clib", "cLIB.CRL"}, {"a.b", "A.B.CRL"},
         {"prog.c", "proG.C.CRL"}, {"ab", "AB.CRL"},     {"", ".CRL"},
         {"x.CRL", "x.CRL"},       {"dir/f\xE9", "dir/F\xE9.CRL"},
+        // the folders of a path are left as typed
+        {"lib/x", "lib/X.CRL"},   {"../x", "../X.CRL"},   {"./a.b", "./A.B.CRL"},
+        {"d.crl/ab", "d.crl/AB.CRL"}, {"lib/", "lib/.CRL"},
     };
     for (const auto& [given, normalised] : cases) {
         std::string name = given;

@@ -67,10 +67,11 @@ int wait_for_end(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// The end of a scene: murke ends with status 0 and the terminal's mode as it
-// was; else `code` (the status) or `code` + 1 (the mode).
+// The end of a Ctrl-C scene: murke dies by SIGINT (as a shell needs to see
+// it) and the terminal's mode is as it was; else `code` (the status) or
+// `code` + 1 (the mode).
 int ends_in_order(const Stage& s, int code) {
-    if (wait_for_end(s.murke) != 0) return code;
+    if (wait_for_end(s.murke) != 128 + SIGINT) return code;
     return same_mode(s.normal, mode_of(s.pty.slave)) ? 0 : code + 1;
 }
 
@@ -86,11 +87,19 @@ void write_long_file(const TempDir& dir) {
     write_file(dir.file("LONG.CRL"), build_crl(functions));
 }
 
-// In the leader: a new session on the terminal, murke in the foreground with
-// standard input and error on the terminal and standard output there too, or
-// into a pipe read by a process that never reads (as `murke X | sleep 60`).
+// Six functions, the first named with the bytes that clear a screen (ESC [ 2 J).
+void write_hostile_names(const TempDir& dir) {
+    std::vector<FunctionSpec> functions = {{"\x1b[2J", {}}};
+    for (const std::string name : {"B", "C", "D", "E", "F"}) functions.push_back({name, {}});
+    write_file(dir.file("NAMES.CRL"), build_crl(functions));
+}
+
+// In the leader: a new session on the terminal, `program` (murke, or a shell
+// that runs it) in the foreground with standard input and error on the
+// terminal and standard output there too, or into a pipe read by a process
+// that never reads and ignores Ctrl-C (as a pager that shows its first page).
 [[noreturn]] void lead(const PseudoTerminal& pty, const TempDir& dir, const std::vector<std::string>& arguments,
-                       bool into_pipe, int go, const Scene& scene) {
+                       bool into_pipe, int go, const Scene& scene, const std::string& program) {
     alarm(20);
     signal(SIGTTOU, SIG_IGN);
     if (setsid() < 0 || ioctl(pty.slave, TIOCSCTTY, 0) != 0) _exit(100);
@@ -112,11 +121,11 @@ void write_long_file(const TempDir& dir) {
         if (chdir(dir.path().c_str()) != 0) _exit(126);
         setenv("LC_ALL", "C", 1);
         std::vector<std::string> copies = arguments;
-        std::string program = MURKE_BINARY;
-        std::vector<char*> argv = {program.data()};
+        std::string path = program;
+        std::vector<char*> argv = {path.data()};
         for (std::string& a : copies) argv.push_back(a.data());
         argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
+        execv(path.c_str(), argv.data());
         _exit(127);
     }
     setpgid(murke, murke);
@@ -125,6 +134,7 @@ void write_long_file(const TempDir& dir) {
         if (reader == 0) {
             setpgid(0, murke);
             signal(SIGTTOU, SIG_DFL);
+            signal(SIGINT, SIG_IGN);
             close(pipe_fds[1]);
             pause();
             _exit(0);
@@ -133,17 +143,21 @@ void write_long_file(const TempDir& dir) {
         close(pipe_fds[0]);
         close(pipe_fds[1]);
     }
-    _exit(scene(Stage{pty, normal, murke, go}));
+    const int result = scene(Stage{pty, normal, murke, go});
+    kill(-murke, SIGKILL);  // the reader
+    _exit(result);
 }
 
-Session run_in_session(const std::vector<std::string>& arguments, bool into_pipe, const Scene& scene) {
+Session run_in_session(const std::vector<std::string>& arguments, bool into_pipe, const Scene& scene,
+                       const std::string& program = MURKE_BINARY) {
     TempDir dir;
     write_long_file(dir);
+    write_hostile_names(dir);
     PseudoTerminal pty;
     int go[2];
     EXPECT_EQ(pipe(go), 0);
     const pid_t leader = fork();
-    if (leader == 0) lead(pty, dir, arguments, into_pipe, go[1], scene);
+    if (leader == 0) lead(pty, dir, arguments, into_pipe, go[1], scene, program);
     close(go[1]);
     Session session{-1, {}};
     bool flowing = false;
@@ -208,6 +222,8 @@ TEST(TerminalRun, CtrlCEndsAPause) {
     EXPECT_TRUE(ends_with(s.screen, stop_message)) << end_of(s.screen);
 }
 
+// The pager ignores Ctrl-C and reads no more: murke writes nothing more and
+// ends at once instead of waiting in a write.
 TEST(TerminalRun, CtrlCReachesEveryProgramOfAPipeline) {
     const Session s = run_in_session({"LONG"}, true, [](const Stage& stage) {
         usleep(200 * 1000);  // murke fills the pipe and waits
@@ -218,6 +234,25 @@ TEST(TerminalRun, CtrlCReachesEveryProgramOfAPipeline) {
     });
     EXPECT_EQ(s.leader_status, 0) << "1: raw though writing into a pipe, 2: status, 3: mode changed";
     EXPECT_TRUE(ends_with(s.screen, stop_message)) << end_of(s.screen);
+}
+
+// `for f in ...; do murke "$f"; done`: Ctrl-C stops the run in order, and the
+// loop with it, because the run ends by SIGINT as the shell expects. Bash,
+// because it goes on with a loop whose command ended normally after Ctrl-C.
+TEST(TerminalRun, CtrlCStopsAShellLoop) {
+    if (access("/bin/bash", X_OK) != 0) GTEST_SKIP() << "no /bin/bash";
+    const Session s = run_in_session(
+        {"-c", "for f in 1 2; do \"$0\" LONG; echo next; done", MURKE_BINARY}, false,
+        [](const Stage& stage) {
+            if (!within_five_seconds([&] { return raw(stage); })) return 1;
+            stage.pty.type("\x03");
+            let_output_flow(stage);
+            return ends_in_order(stage, 2);
+        },
+        "/bin/bash");
+    EXPECT_EQ(s.leader_status, 0) << "1: never raw, 2: the shell went on, 3: mode not restored";
+    EXPECT_NE(s.screen.find(stop_message), std::string::npos) << end_of(s.screen);
+    EXPECT_EQ(s.screen.find("next"), std::string::npos) << end_of(s.screen);
 }
 
 TEST(TerminalRun, SuspendedAndContinuedInTheBackgroundItEndsWithoutStopping) {
@@ -253,6 +288,20 @@ TEST(TerminalRun, CtrlZSuspendsAndTheForegroundTakesRawInputAgain) {
     EXPECT_EQ(s.leader_status, 0)
         << "1: never raw, 2: not stopped, 3: stopped raw, 4: not raw again, 5: status, 6: mode at the end";
     EXPECT_TRUE(ends_with(s.screen, stop_message)) << end_of(s.screen);
+}
+
+TEST(TerminalRun, NamesCannotDriveTheScreenAndTheListBreaksAfterFiveNames) {
+    const auto to_the_end = [](const Stage& stage) {
+        let_output_flow(stage);
+        return wait_for_end(stage.murke);
+    };
+    const Session list = run_in_session({"NAMES", "-L"}, false, to_the_end);
+    EXPECT_EQ(list.leader_status, 0);
+    EXPECT_NE(list.screen.find("\n?[2J\t\tB\t\tC\t\tD\t\tE\t\t\nF\t\t\n\t6 FUNCTION\n"), std::string::npos)
+        << end_of(list.screen);
+    const Session first = run_in_session({"NAMES"}, false, to_the_end);
+    EXPECT_NE(first.screen.find("\tFUNCTION\t?[2J\n"), std::string::npos) << end_of(first.screen);
+    EXPECT_EQ(first.screen.find('\x1b'), std::string::npos);
 }
 
 TEST(TerminalRun, NormalModeIsKeptAfterEveryEnd) {

@@ -124,3 +124,35 @@ TEST(UnixTool, OneTerminalShowsBothStreamsInOrder) {
 
 }  // namespace
 }  // namespace murke::test
+
+namespace murke::test {
+namespace {
+
+// A locale that is not installed still names its character set; one whose
+// messages part alone is missing keeps the character set of the rest.
+TEST(UnixTool, MessagesFollowTheCharacterSetOfALocaleThatIsNotInstalled) {
+    TempDir dir;
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> environment;
+        MessageCharset charset;
+    };
+    const std::vector<Case> cases = {
+        {{{"LANG", "xx_YY.UTF-8"}}, MessageCharset::utf8},
+        {{{"LANG", "xx_YY.utf8@euro"}}, MessageCharset::utf8},
+        {{{"LC_CTYPE", "xx_YY.UTF-8"}, {"LANG", "C"}}, MessageCharset::utf8},
+        {{{"LANG", "C.UTF-8"}, {"LC_MESSAGES", "xx_YY.UTF-8"}}, MessageCharset::utf8},
+        {{{"LANG", "xx_YY.EUC-JP"}}, MessageCharset::shift_jis},
+        {{{"LANG", "POSIX"}}, MessageCharset::shift_jis},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult r = run_binary({"nosuch"}, dir.path(), "C", [&] {
+            unsetenv("LC_ALL");
+            for (const auto& [variable, value] : c.environment) setenv(variable.c_str(), value.c_str(), 1);
+        });
+        EXPECT_EQ(r.err, messages::in_charset(c.charset, messages::input_not_opened, "nosUCH.CRL"))
+            << c.environment.front().second;
+    }
+}
+
+}  // namespace
+}  // namespace murke::test

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <thread>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -42,6 +44,8 @@ TEST(UserFiles, OutputThatIsTheInputOrAnObjectFileIsRefusedUntouched) {
         {{"stone", "hard.asm", "-a"}, messages::output_is_input, "hard.asm"},
         {{"stone", "tail.CRL"}, messages::output_is_crl, "tail.CRL"},
         {{"stone", "new.Crl", "-A"}, messages::output_is_crl, "new.Crl"},
+        {{"stone", "other.txt"}, messages::output_is_crl, "other.txt"},
+        {{"stone", "dangling.txt"}, messages::output_is_crl, "dangling.txt"},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -50,6 +54,8 @@ TEST(UserFiles, OutputThatIsTheInputOrAnObjectFileIsRefusedUntouched) {
         write_file(dir.file("tail.CRL"), "another object file");
         std::filesystem::create_symlink("stone.crl", dir.file("link.asm"));
         std::filesystem::create_hard_link(dir.file("stone.crl"), dir.file("hard.asm"));
+        std::filesystem::create_symlink("tail.CRL", dir.file("other.txt"));
+        std::filesystem::create_symlink("new.Crl", dir.file("dangling.txt"));
         const ProcessResult r = run_binary(c.arguments, dir.path());
         EXPECT_EQ(r.status, 1) << c.named;
         EXPECT_EQ(r.err, shown(c.message, c.named)) << c.named;
@@ -137,6 +143,66 @@ TEST(UserFiles, NamedPipeAsOutputGetsTheWholeListing) {
     reader.join();
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(received, expected);
+}
+
+TEST(UserFiles, StandardOutputAppendedToTheInputIsRefused) {
+    TempDir dir;
+    const Bytes sample = sample_crl();
+    write_file(dir.file("S.CRL"), sample);
+    const std::string input = dir.file("S.CRL");
+    const ProcessResult r = run_binary({"S.CRL"}, dir.path(), "C", [&] {
+        const int fd = open(input.c_str(), O_WRONLY | O_APPEND);
+        if (fd < 0 || dup2(fd, 1) != 1) _exit(125);
+    });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, shown(messages::output_is_input, "S.CRL"));
+    EXPECT_EQ(read_file(input), std::string(sample.begin(), sample.end()));
+}
+
+TEST(UserFiles, StandardOutputThatIsClosedOrFullFailsWithAMessage) {
+    TempDir dir;
+    write_file(dir.file("HELLO.CRL"), sample_crl());
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"HELLO"}, {"HELLO", "-L"}, {"-V"}}) {
+        const ProcessResult r = run_binary(arguments, dir.path(), "C", [] { close(1); });
+        EXPECT_EQ(r.status, 1) << arguments.back();
+        EXPECT_EQ(r.err, shown(messages::console_closed)) << arguments.back();
+    }
+    const ProcessResult full = run_binary({"HELLO"}, dir.path(), "C", [] {
+        const int fd = open("/dev/full", O_WRONLY);
+        if (fd < 0 || dup2(fd, 1) != 1) _exit(125);
+    });
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, banner + shown(messages::disk_full));
+}
+
+TEST(UserFiles, InputPathKeepsTheCaseOfItsFolders) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("lib/sub"));
+    write_file(dir.file("lib/x.CRL"), sample_crl());
+    write_file(dir.file("A.B.CRL"), sample_crl());
+    for (const auto& [folder, name] : {std::pair<std::string, std::string>{dir.path(), "lib/x"},
+                                       {dir.file("lib/sub"), "../x"},
+                                       {dir.path(), "./a.b"}}) {
+        const ProcessResult r = run_binary({name, "-L"}, folder);
+        EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+    }
+}
+
+TEST(UserFiles, InterruptWhileANamedPipeWaitsForItsReaderStopsInOrder) {
+    TempDir dir;
+    write_file(dir.file("HELLO.CRL"), sample_crl());
+    ASSERT_EQ(mkfifo(dir.file("out.fifo").c_str(), 0644), 0);
+    const ProcessResult r = run_binary({"HELLO", "out.fifo", "-g"}, dir.path(), "C", [] {
+        alarm(10);
+        const pid_t murke = getpid();
+        if (fork() == 0) {
+            usleep(300 * 1000);  // murke waits in the open by then
+            kill(murke, SIGINT);
+            _exit(0);
+        }
+    });
+    EXPECT_EQ(r.status, 128 + SIGINT);
+    EXPECT_EQ(r.err, shown(messages::ctrl_c)) << "the banner follows the open";
 }
 
 TEST(UserFiles, ClosedStandardOutputKeepsTheConsoleTextOutOfTheListing) {

@@ -35,68 +35,98 @@ protected:
 };
 
 TEST_F(KeyboardTest, CtrlSAndCtrlQArriveAsPlainKeysWithoutWaiting) {
-    PseudoTerminal pty;
-    PosixPlatform platform(pty.slave, pty.slave, null_out_);
-    pty.type("\x13\x11");
-    ASSERT_TRUE(test::readable_within(pty.slave, 2000));
-    EXPECT_EQ(platform.poll_keyboard(), 19);
-    EXPECT_EQ(platform.poll_keyboard(), 17);
-    const Clock::time_point start = Clock::now();
-    EXPECT_EQ(platform.poll_keyboard(), 0);
-    EXPECT_LT(Clock::now() - start, milliseconds(50));
+    EXPECT_EQ(test::in_session([&](PseudoTerminal& pty) {
+        PosixPlatform platform(pty.slave, pty.slave, null_out_);
+        pty.type("\x13\x11");
+        ASSERT_TRUE(test::readable_within(pty.slave, 2000));
+        EXPECT_EQ(platform.poll_keyboard(), 19);
+        EXPECT_EQ(platform.poll_keyboard(), 17);
+        const Clock::time_point start = Clock::now();
+        EXPECT_EQ(platform.poll_keyboard(), 0);
+        EXPECT_LT(Clock::now() - start, milliseconds(50));
+    }), 0);
 }
 
 TEST_F(KeyboardTest, InputSideIsRawWhileRunningAndRestoredAtTheEnd) {
-    PseudoTerminal pty;
-    const termios before = test::mode_of(pty.slave);
-    ASSERT_TRUE((before.c_lflag & ICANON) && (before.c_lflag & ECHO) && (before.c_lflag & ISIG));
-    ASSERT_TRUE(before.c_iflag & IXON);
-    {
-        PosixPlatform platform(pty.slave, pty.slave, null_out_);
-        const termios running = test::mode_of(pty.slave);
-        EXPECT_EQ(running.c_lflag & (ICANON | ECHO), 0U);
-        EXPECT_EQ(running.c_lflag & (ISIG | IEXTEN), before.c_lflag & (ISIG | IEXTEN)) << "signal keys stay signals";
-        EXPECT_EQ(running.c_iflag & (IXON | IXOFF), 0U);
-        EXPECT_EQ(running.c_cc[VMIN], 0);
-        EXPECT_EQ(running.c_cc[VTIME], 0);
-        EXPECT_EQ(running.c_oflag, before.c_oflag) << "output still breaks its lines";
-        EXPECT_EQ(running.c_cflag, before.c_cflag);
-    }
-    test::expect_same_mode(before, test::mode_of(pty.slave));
+    EXPECT_EQ(test::in_session([&](PseudoTerminal& pty) {
+        const termios before = test::mode_of(pty.slave);
+        ASSERT_TRUE((before.c_lflag & ICANON) && (before.c_lflag & ECHO) && (before.c_lflag & ISIG));
+        ASSERT_TRUE(before.c_iflag & IXON);
+        {
+            PosixPlatform platform(pty.slave, pty.slave, null_out_);
+            const termios running = test::mode_of(pty.slave);
+            EXPECT_EQ(running.c_lflag & (ICANON | ECHO), 0U);
+            EXPECT_EQ(running.c_lflag & (ISIG | IEXTEN), before.c_lflag & (ISIG | IEXTEN)) << "signal keys stay signals";
+            EXPECT_EQ(running.c_iflag & (IXON | IXOFF), 0U);
+            EXPECT_EQ(running.c_cc[VMIN], 0);
+            EXPECT_EQ(running.c_cc[VTIME], 0);
+            EXPECT_EQ(running.c_oflag, before.c_oflag) << "output still breaks its lines";
+            EXPECT_EQ(running.c_cflag, before.c_cflag);
+        }
+        test::expect_same_mode(before, test::mode_of(pty.slave));
+    }), 0);
 }
 
 TEST_F(KeyboardTest, OnlyATerminalOnBothSidesIsTakenIntoRawInput) {
-    PseudoTerminal pty;
-    const termios before = test::mode_of(pty.slave);
-    PosixPlatform platform(pty.slave, null_out_, null_out_);
-    test::expect_same_mode(before, test::mode_of(pty.slave));
-    pty.type("\x13");
-    EXPECT_EQ(platform.poll_keyboard(), 0) << "a listing into a pipe or a pager reads no key";
+    EXPECT_EQ(test::in_session([&](PseudoTerminal& pty) {
+        const termios before = test::mode_of(pty.slave);
+        PosixPlatform platform(pty.slave, null_out_, null_out_);
+        test::expect_same_mode(before, test::mode_of(pty.slave));
+        pty.type("\x13");
+        EXPECT_EQ(platform.poll_keyboard(), 0) << "a listing into a pipe or a pager reads no key";
+    }), 0);
+}
+
+// Another run already raw (several runs started at once), or a terminal that
+// is not the controlling one (`setsid murke`): the mode is left as it is and
+// no key is read.
+TEST_F(KeyboardTest, TerminalThatIsNotOursOrNotInItsNormalModeIsLeftAlone) {
+    const auto left_alone = [this](PseudoTerminal& pty) {
+        const termios before = test::mode_of(pty.slave);
+        PosixPlatform platform(pty.slave, pty.slave, null_out_);
+        test::expect_same_mode(before, test::mode_of(pty.slave));
+        pty.type("\x13");
+        EXPECT_EQ(platform.poll_keyboard(), 0);
+        EXPECT_FALSE(platform.wait_for_key());
+    };
+    for (const tcflag_t off : {tcflag_t{ECHO}, tcflag_t{ICANON}, tcflag_t{ICANON | ECHO}}) {
+        EXPECT_EQ(test::in_session([&](PseudoTerminal& pty) {
+            termios mode = test::mode_of(pty.slave);
+            mode.c_lflag &= ~off;
+            ASSERT_EQ(tcsetattr(pty.slave, TCSANOW, &mode), 0);
+            left_alone(pty);
+        }), 0) << off;
+    }
+    PseudoTerminal not_controlling;
+    left_alone(not_controlling);
 }
 
 TEST_F(KeyboardTest, WaitForKeyBlocksUntilAKeyArrives) {
-    PseudoTerminal pty;
-    PosixPlatform platform(pty.slave, pty.slave, null_out_);
-    const Clock::time_point start = Clock::now();
-    std::thread typist([&pty] {
-        std::this_thread::sleep_for(milliseconds(100));
-        pty.type("k");
-    });
-    const bool woke = platform.wait_for_key();
-    const Clock::duration waited = Clock::now() - start;
-    typist.join();
-    EXPECT_TRUE(woke);
-    EXPECT_GE(waited, milliseconds(90));
-    EXPECT_EQ(platform.poll_keyboard(), 'k');
+    EXPECT_EQ(test::in_session([&](PseudoTerminal& pty) {
+        PosixPlatform platform(pty.slave, pty.slave, null_out_);
+        const Clock::time_point start = Clock::now();
+        std::thread typist([&pty] {
+            std::this_thread::sleep_for(milliseconds(100));
+            pty.type("k");
+        });
+        const bool woke = platform.wait_for_key();
+        const Clock::duration waited = Clock::now() - start;
+        typist.join();
+        EXPECT_TRUE(woke);
+        EXPECT_GE(waited, milliseconds(90));
+        EXPECT_EQ(platform.poll_keyboard(), 'k');
+    }), 0);
 }
 
 TEST_F(KeyboardTest, HungUpTerminalGivesNoKeysAndNoWait) {
-    PseudoTerminal pty;
-    PosixPlatform platform(pty.slave, pty.slave, null_out_);
-    pty.close_master();
-    EXPECT_EQ(platform.poll_keyboard(), 0);
-    EXPECT_FALSE(platform.wait_for_key());
-    EXPECT_EQ(platform.poll_keyboard(), 0);
+    EXPECT_EQ(test::in_session([&](PseudoTerminal& pty) {
+        signal(SIGHUP, SIG_IGN);  // the hang-up would end the session's foreground
+        PosixPlatform platform(pty.slave, pty.slave, null_out_);
+        pty.close_master();
+        EXPECT_EQ(platform.poll_keyboard(), 0);
+        EXPECT_FALSE(platform.wait_for_key());
+        EXPECT_EQ(platform.poll_keyboard(), 0);
+    }), 0);
 }
 
 TEST_F(KeyboardTest, InputThatIsNoTerminalIsNeverRead) {

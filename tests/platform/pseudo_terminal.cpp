@@ -9,6 +9,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace murke::test {
@@ -46,6 +48,20 @@ void PseudoTerminal::close_master() {
         close(master);
         master = -1;
     }
+}
+
+int in_session(const std::function<void(PseudoTerminal&)>& body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(10);
+        PseudoTerminal pty;
+        if (setsid() < 0 || ioctl(pty.slave, TIOCSCTTY, 0) != 0) _exit(100);
+        body(pty);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) return 101;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 termios mode_of(int fd) {

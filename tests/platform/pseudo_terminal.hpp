@@ -1,6 +1,7 @@
 // A pseudo-terminal pair, and termios helpers, for tests of the keyboard path.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <termios.h>
@@ -24,6 +25,12 @@ struct PseudoTerminal {
     int slave = -1;
     std::string slave_name;
 };
+
+// Runs `body` in a child process that leads a new session whose controlling
+// terminal is a new pseudo-terminal, its process group in the foreground, as
+// a shell starts a job; answers 0 when `body` passed, 1 when an assertion of
+// it failed, else what ended the child.
+int in_session(const std::function<void(PseudoTerminal&)>& body);
 
 termios mode_of(int fd);
 // Fails the current test when the two modes differ in any field.

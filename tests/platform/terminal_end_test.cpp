@@ -20,6 +20,7 @@ using test::PseudoTerminal;
 // Runs a platform on `keyboard` in this (child) process until a signal ends it.
 [[noreturn]] void run_until_signalled(int keyboard, int ready_fd) {
     alarm(5);
+    if (setsid() < 0 || ioctl(keyboard, TIOCSCTTY, 0) != 0) _exit(10);
     const int null_out = open("/dev/null", O_WRONLY);
     PosixPlatform platform(keyboard, keyboard, null_out);
     if (write(ready_fd, "r", 1) != 1) {
@@ -31,7 +32,8 @@ using test::PseudoTerminal;
 }
 
 TEST(TerminalEnd, FatalSignalRestoresTheTerminalAndStillEndsTheProcess) {
-    for (const int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGALRM, SIGUSR1, SIGUSR2}) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGALRM, SIGUSR1, SIGUSR2, SIGIO, SIGPWR, SIGSTKFLT,
+                             SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGRTMIN, SIGRTMIN + 5, SIGRTMAX}) {
         PseudoTerminal pty;
         const termios before = test::mode_of(pty.slave);
         int ready[2];
@@ -52,7 +54,7 @@ TEST(TerminalEnd, FatalSignalRestoresTheTerminalAndStillEndsTheProcess) {
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(started);
-        EXPECT_TRUE(WIFSIGNALED(status));
+        EXPECT_TRUE(WIFSIGNALED(status)) << signal;
         EXPECT_EQ(WTERMSIG(status), signal);
         test::expect_same_mode(before, test::mode_of(pty.slave));
     }

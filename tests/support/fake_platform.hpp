@@ -27,15 +27,20 @@ public:
 
     std::optional<std::size_t> memory_left;  // unlimited when empty
     std::optional<std::size_t> disk_left;    // bytes the output files may still take
-    int failing_seek = -1;                   // the index of the seek that fails
     bool input_close_fails = false;
     int output_opens_allowed = -1;           // -1: every open succeeds
     std::optional<std::size_t> console_left;  // bytes standard output still takes
     MessageCharset charset = MessageCharset::shift_jis;
     std::vector<std::string> not_regular;    // files that are FIFOs or devices
+    // Standard input as a CRL source; nothing: a terminal.
+    std::optional<std::string> standard_input;
+    ConsoleFacts facts;                      // what standard output is
+    bool stderr_terminal = false;
+    ConsoleFailure failure_cause = ConsoleFailure::gone;  // once the console fails
+    std::map<std::string, std::string> links;  // symbolic links and their targets
 
-    int seeks = 0;
     int reads = 0;
+    int output_opens = 0;
     int open_files = 0;
     int most_open_files = 0;
     int waits = 0;
@@ -46,14 +51,22 @@ public:
         console += bytes;
         err += bytes;
     }
-    bool console_flush() override { return !console_failed; }
+    bool console_flush() override {
+        console_failed = console_failed || console_failed_at_flush;
+        return !console_failed;
+    }
     MessageCharset message_charset() const override { return charset; }
+    ConsoleFacts console_facts() const override { return facts; }
+    bool messages_to_terminal() const override { return stderr_terminal; }
+    ConsoleFailure console_failure() const override { return console_failed ? failure_cause : ConsoleFailure::none; }
+    std::string resolved_name(const std::string& name) override;
     int poll_keyboard() override;
     bool interrupt_requested() override;
     bool wait_for_key() override;
     bool reserve_memory(std::size_t bytes) override;
     InputLookup find_input(const std::string& name, const std::string& typed) override;
     std::unique_ptr<InputFile> open_input(const std::string& path) override;
+    std::unique_ptr<InputFile> open_standard_input() override;
     std::optional<FileIdentity> identity_of(const std::string& name) override;
     std::unique_ptr<OutputFile> open_output(const std::string& name, OutputMode mode) override;
 
@@ -62,6 +75,7 @@ public:
     bool regular(const std::string& name) const;
 
     bool console_failed = false;
+    bool console_failed_at_flush = false;  // the text fails when written out
 };
 
 }  // namespace murke::test
