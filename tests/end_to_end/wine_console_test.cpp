@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -15,6 +16,8 @@
 #include "platform/pseudo_terminal.hpp"
 #include "proof/external_tool.hpp"
 #include "support/crl_builder.hpp"
+#include "support/run_helpers.hpp"
+#include "support/sample_crl.hpp"
 #include "support/temp_dir.hpp"
 
 namespace murke::test {
@@ -115,6 +118,75 @@ TEST(WineConsole, CtrlCStopsInOrderWithTheStatusOfAControlCExit) {
         expect_same_mode(normal, mode_of(pty.slave));
         close(never_read[0]);
     }
+}
+
+// Standard streams set up the Unix way, which wine hands to murke.exe as
+// its standard handles: each run of murke.exe gives the status, messages and
+// listing (CR LF as LF) of the Linux murke in the C locale, whose messages
+// are Shift-JIS as those of wine's console code page. (A closed standard
+// output and one into the input are tested by WindowsProgram: wine makes
+// neither out from a Unix descriptor.)
+TEST(WineConsole, StandardStreamsAreTakenAsByTheLinuxProgram) {
+    const char* program = std::getenv("MURKE_WINDOWS_PROGRAM");
+    if (program == nullptr) GTEST_SKIP() << "MURKE_WINDOWS_PROGRAM names no murke.exe (.ci/windows sets it)";
+    MURKE_REQUIRE_TOOL(wine, "wine");
+    TempDir dir;
+    write_file(dir.file("HELLO.CRL"), sample_crl());
+    write_file(dir.file("OTHER.CRL"), sample_crl());
+    ASSERT_EQ(symlink("OTHER.CRL", dir.file("link.asm").c_str()), 0);
+    const std::string input = dir.file("HELLO.CRL");
+    const auto standard = [](int fd, const std::string& path, int flags) {
+        return [fd, path, flags] {
+            const int opened = open(path.c_str(), flags);
+            if (opened < 0 || dup2(opened, fd) < 0) _exit(125);
+        };
+    };
+    const auto gone_reader = [] {
+        int ends[2];
+        if (pipe(ends) != 0 || dup2(ends[1], 1) < 0) _exit(125);
+        close(ends[0]);
+    };
+    const auto piped_input = [input] {
+        int ends[2];
+        if (pipe(ends) != 0) _exit(125);
+        if (fork() == 0) {
+            const std::string bytes = read_file(input);
+            _exit(write(ends[1], bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) ? 0 : 1);
+        }
+        dup2(ends[0], 0);
+        close(ends[0]);
+        close(ends[1]);
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::function<void()> prepare;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"the CRL file from a pipe", {"-"}, piped_input, 0},
+        {"the CRL file redirected", {"-"}, standard(0, input, O_RDONLY), 0},
+        {"standard output on a full disk", {"HELLO"}, standard(1, "/dev/full", O_WRONLY), 1},
+        {"standard output a pipe without reader", {"HELLO"}, gone_reader, 1},
+        {"an output file that links to an object file", {"HELLO", "link.asm"}, {}, 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> linux_command = {MURKE_BINARY};
+        std::vector<std::string> windows_command = {wine, program};
+        linux_command.insert(linux_command.end(), c.arguments.begin(), c.arguments.end());
+        windows_command.insert(windows_command.end(), c.arguments.begin(), c.arguments.end());
+        const ProcessResult linux = run_program(linux_command, dir.path(), "C", c.prepare);
+        ProcessResult windows = run_program(windows_command, dir.path(), "C", [&] {
+            setenv("WINEDEBUG", "-all", 1);
+            if (c.prepare) c.prepare();
+        });
+        std::erase(windows.out, '\r');
+        EXPECT_EQ(linux.status, c.status) << c.what;
+        EXPECT_EQ(windows.status, linux.status) << c.what;
+        EXPECT_EQ(windows.err, linux.err) << c.what;
+        EXPECT_EQ(windows.out, linux.out) << c.what;
+    }
+    EXPECT_EQ(read_file(dir.file("HELLO.CRL")), read_file(dir.file("OTHER.CRL")));
 }
 
 }  // namespace

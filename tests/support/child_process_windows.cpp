@@ -65,7 +65,8 @@ std::wstring command_line(const std::vector<std::string>& arguments) {
     return line;
 }
 
-ProcessResult run_windows_process(const std::vector<std::string>& arguments, const std::string& directory) {
+ProcessResult run_windows_process(const std::vector<std::string>& arguments, const std::string& directory,
+                                  const ChildStreams& streams) {
     Reader out{};
     Reader err{};
     HANDLE out_write = nullptr;
@@ -73,13 +74,16 @@ ProcessResult run_windows_process(const std::vector<std::string>& arguments, con
     inheritable_pipe(out.pipe, out_write);
     inheritable_pipe(err.pipe, err_write);
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE null_input = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                    OPEN_EXISTING, 0, nullptr);
+    constexpr DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    HANDLE input = CreateFileW(wide(streams.input).c_str(), GENERIC_READ, share, &inherit, OPEN_EXISTING, 0, nullptr);
+    HANDLE output_file = streams.output_file.empty() ? nullptr
+                                                     : CreateFileW(wide(streams.output_file).c_str(), GENERIC_WRITE,
+                                                                   share, &inherit, OPEN_EXISTING, 0, nullptr);
     STARTUPINFOW start{};
     start.cb = sizeof start;
     start.dwFlags = STARTF_USESTDHANDLES;
-    start.hStdInput = null_input;
-    start.hStdOutput = out_write;
+    start.hStdInput = input;
+    start.hStdOutput = streams.output_closed ? nullptr : output_file != nullptr ? output_file : out_write;
     start.hStdError = err_write;
     PROCESS_INFORMATION child{};
     std::wstring line = command_line(arguments);
@@ -88,7 +92,8 @@ ProcessResult run_windows_process(const std::vector<std::string>& arguments, con
                                         nullptr, folder.c_str(), &start, &child);
     CloseHandle(out_write);
     CloseHandle(err_write);
-    CloseHandle(null_input);
+    CloseHandle(input);
+    if (output_file != nullptr) CloseHandle(output_file);
     if (!started) {
         CloseHandle(out.pipe);
         CloseHandle(err.pipe);

@@ -17,12 +17,36 @@ unsigned code_page_of(MessageCharset charset) {
     return charset == MessageCharset::utf8 ? utf8_code_page : shift_jis_code_page;
 }
 
+ConsoleFacts facts_of(const ConsoleStream& output) {
+    ConsoleFacts facts;
+    facts.closed = handle_closed(output.handle);
+    if (facts.closed) return facts;
+    return {.terminal = output.console, .regular_file = windows_regular_file(output.handle)};
+}
+
+// The Win32 errors of a write that a disk refused: no room, a file-size
+// limit, a device error. Anything else (a broken pipe above all) means the
+// reader is gone.
+bool is_disk_full(DWORD error) {
+    switch (error) {
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+        case ERROR_FILE_TOO_LARGE:
+        case ERROR_WRITE_FAULT:
+        case ERROR_IO_DEVICE:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 WindowsPlatform::WindowsPlatform()
     : charset_(console_message_charset()),
       output_(STD_OUTPUT_HANDLE, shift_jis_code_page, true),
-      messages_(STD_ERROR_HANDLE, code_page_of(charset_), false) {}
+      messages_(STD_ERROR_HANDLE, code_page_of(charset_), false),
+      console_facts_(facts_of(output_)) {}
 
 WindowsPlatform::~WindowsPlatform() { (void)console_flush(); }
 
@@ -43,13 +67,14 @@ bool WindowsPlatform::console_flush() {
     return !output_.failed;
 }
 
+ConsoleFailure WindowsPlatform::console_failure() const {
+    if (!output_.failed) return ConsoleFailure::none;
+    return is_disk_full(output_.error) ? ConsoleFailure::disk_full : ConsoleFailure::gone;
+}
+
 int WindowsPlatform::poll_keyboard() { return keyboard_.read_key(); }
 
-bool WindowsPlatform::interrupt_requested() {
-    const bool taken = take_interrupt();
-    interrupted_ = interrupted_ || taken;
-    return taken;
-}
+bool WindowsPlatform::interrupt_requested() { return take_interrupt(); }
 
 // The console input handle is signalled while any event waits; the caller
 // polls, and waits again when it was no key.
@@ -72,9 +97,13 @@ InputLookup WindowsPlatform::find_input(const std::string& name, const std::stri
 
 std::unique_ptr<InputFile> WindowsPlatform::open_input(const std::string& path) { return open_windows_input(path); }
 
+std::unique_ptr<InputFile> WindowsPlatform::open_standard_input() { return open_windows_standard_input(); }
+
 std::optional<FileIdentity> WindowsPlatform::identity_of(const std::string& name) {
     return windows_identity_of(name);
 }
+
+std::string WindowsPlatform::resolved_name(const std::string& name) { return windows_resolved_name(name); }
 
 std::unique_ptr<OutputFile> WindowsPlatform::open_output(const std::string& name, OutputMode mode) {
     return open_windows_output(name, mode);

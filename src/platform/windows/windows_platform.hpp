@@ -18,7 +18,8 @@ namespace murke {
 // 65001 and Shift-JIS otherwise. Redirected, both are bytes, the listing with
 // CR LF line ends as Windows console programs write. Keys come from the
 // console when standard input and output are both consoles (see
-// console_keys.hpp); Ctrl-C and Ctrl-Break are interrupt requests. One
+// console_keys.hpp); Ctrl-C and Ctrl-Break are interrupt requests. Standard
+// input is read as the CRL file only when it is no console. One
 // instance at a time (the control handler is process-wide).
 class WindowsPlatform final : public Platform {
 public:
@@ -31,6 +32,9 @@ public:
     void message_write(std::string_view bytes) override;
     bool console_flush() override;
     MessageCharset message_charset() const override { return charset_; }
+    ConsoleFacts console_facts() const override { return console_facts_; }
+    bool messages_to_terminal() const override { return messages_.console; }
+    ConsoleFailure console_failure() const override;
 
     int poll_keyboard() override;
     bool interrupt_requested() override;
@@ -40,19 +44,18 @@ public:
 
     InputLookup find_input(const std::string& name, const std::string& typed) override;
     std::unique_ptr<InputFile> open_input(const std::string& path) override;
+    std::unique_ptr<InputFile> open_standard_input() override;
     std::optional<FileIdentity> identity_of(const std::string& name) override;
+    std::string resolved_name(const std::string& name) override;
     std::unique_ptr<OutputFile> open_output(const std::string& name, OutputMode mode) override;
-
-    // Whether the run was told of an interrupt, which then stopped it.
-    bool interrupted() const { return interrupted_; }
 
 private:
     MessageCharset charset_;
     ConsoleStream output_;
     ConsoleStream messages_;
+    ConsoleFacts console_facts_;
     InterruptCatcher interrupt_;
     RawConsoleInput keyboard_;
-    bool interrupted_ = false;
 };
 
 }  // namespace murke

@@ -21,8 +21,16 @@ TEST(UserFiles, PosixOnly) {
     GTEST_SKIP() << "symbolic links, FIFOs, file-size limits and permissions set up in the child process; the "
                     "same-file refusals on Windows are tested by WindowsProgram";
 }
+TEST(OutputOnce, PosixOnly) {
+    GTEST_SKIP() << "replaces the output file and feeds a FIFO while the POSIX platform runs";
+}
+TEST(StandardInput, PosixOnly) {
+    GTEST_SKIP() << "pipes and redirections set up in the child process; standard input on Windows is tested by "
+                    "WindowsProgram";
+}
 TEST(Decoding, PosixOnly) { GTEST_SKIP() << "runs binutils' objdump, a Linux program; the Linux suite does"; }
 TEST(RoundTrip, PosixOnly) { GTEST_SKIP() << "runs pasmo, a Linux program; the Linux suite does"; }
+TEST(SystemCalls, PosixOnly) { GTEST_SKIP() << "counts the system calls of runs with strace; the Linux suite does"; }
 
 }  // namespace
 }  // namespace murke::test

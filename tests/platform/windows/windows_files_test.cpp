@@ -2,6 +2,7 @@
 #include "platform/windows/windows_files.hpp"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <filesystem>
 #include <span>
@@ -28,8 +29,7 @@ TEST(WindowsFiles, InputIsReadInBinaryPastEndMarksAndCarriageReturns) {
     auto file = open_windows_input(dir.file("T.CRL"));
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(read_all(*file), bytes);
-    ASSERT_TRUE(file->seek(4));
-    EXPECT_EQ(read_all(*file), bytes.substr(4));
+    EXPECT_EQ(read_all(*file), "");
     EXPECT_TRUE(file->close());
 }
 
@@ -58,7 +58,7 @@ TEST(WindowsFiles, IdentityTellsLinksAndCaseVariantsFromOtherFiles) {
     EXPECT_EQ(input->identity(), *stone);
 }
 
-TEST(WindowsFiles, OutputModesCreateAppendAfterOneEndMarkAndResume) {
+TEST(WindowsFiles, OutputModesCreateAndAppendAfterOneEndMark) {
     TempDir dir;
     const std::string name = dir.file("out.asm");
     write_file(name, "old");
@@ -66,12 +66,30 @@ TEST(WindowsFiles, OutputModesCreateAppendAfterOneEndMarkAndResume) {
     EXPECT_EQ(read_file(name), "x\x1A\x1A");
     write_text(*open_windows_output(name, OutputMode::append), "y");
     EXPECT_EQ(read_file(name), "x\x1Ay");
-    write_text(*open_windows_output(name, OutputMode::resume), "z\x1A");
-    write_text(*open_windows_output(name, OutputMode::resume), "w");
-    EXPECT_EQ(read_file(name), "x\x1Ayz\x1Aw");
-    EXPECT_TRUE(open_windows_output(name, OutputMode::resume)->is_regular());
-    EXPECT_FALSE(open_windows_output("NUL", OutputMode::append)->is_regular());
+    write_text(*open_windows_output(name, OutputMode::append), "z");
+    EXPECT_EQ(read_file(name), "x\x1Ayz");
+    write_text(*open_windows_output(dir.file("new.asm"), OutputMode::append), "n");
+    EXPECT_EQ(read_file(dir.file("new.asm")), "n");
+    // A device is opened write-only, and nothing is read from it.
+    auto device = open_windows_output("NUL", OutputMode::append);
+    ASSERT_NE(device, nullptr);
+    write_text(*device, "gone");
     EXPECT_EQ(open_windows_output(dir.file("no/such/folder"), OutputMode::create), nullptr);
+}
+
+TEST(WindowsFiles, ResolvedNameFollowsALinkAndKeepsANameWithoutFile) {
+    TempDir dir;
+    write_file(dir.file("T.CRL"), "t");
+    EXPECT_EQ(windows_resolved_name(dir.file("missing.asm")), dir.file("missing.asm"));
+    EXPECT_TRUE(windows_resolved_name(dir.file("T.CRL")).ends_with("T.CRL"));
+    const std::wstring target = std::filesystem::path(dir.file("T.CRL")).wstring();
+    const std::wstring link = std::filesystem::path(dir.file("link.asm")).wstring();
+    // Wine 8 answers success and makes no link; its links are tested by WineConsole.
+    if (!CreateSymbolicLinkW(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) ||
+        !windows_file_exists(dir.file("link.asm"))) {
+        GTEST_SKIP() << "no symbolic link made here";
+    }
+    EXPECT_TRUE(windows_resolved_name(dir.file("link.asm")).ends_with("T.CRL")) << windows_resolved_name(dir.file("link.asm"));
 }
 
 TEST(WindowsFiles, NamesAreUtf8) {

@@ -1,5 +1,5 @@
 // murke.exe as a Windows child process: its standard output as written,
-// the same-file refusals, names beyond ASCII, devices as input.
+// the same-file refusals, names beyond ASCII, standard input, devices as input.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,10 +13,11 @@
 namespace murke::test {
 namespace {
 
-ProcessResult run_murke_exe(const std::vector<std::string>& arguments, const TempDir& dir) {
+ProcessResult run_murke_exe(const std::vector<std::string>& arguments, const TempDir& dir,
+                            const ChildStreams& streams = {}) {
     std::vector<std::string> command = {MURKE_BINARY};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    return run_windows_process(command, dir.path());
+    return run_windows_process(command, dir.path(), streams);
 }
 
 TEST(WindowsProgram, RedirectedListingHasCrLfLineEndsAndNoEndMark) {
@@ -56,6 +57,35 @@ TEST(WindowsProgram, NamesBeyondAsciiReachTheFiles) {
     std::string first_line;
     std::getline(listing, first_line);
     EXPECT_EQ(first_line, "\tFUNCTION\tMAIN\r");
+}
+
+TEST(WindowsProgram, StandardInputIsTheCrlFileNamedDash) {
+    TempDir dir;
+    write_file(dir.file("HELLO.CRL"), sample_crl());
+    const ProcessResult named = run_murke_exe({"HELLO"}, dir);
+    const ProcessResult piped = run_murke_exe({"-"}, dir, {.input = dir.file("HELLO.CRL")});
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out, named.out);
+}
+
+// Standard handles that wine makes from Unix descriptors answer neither a
+// volume nor "closed": these refusals are shown with handles of its own.
+TEST(WindowsProgram, StandardOutputClosedOrIntoTheInputIsRefused) {
+    TempDir dir;
+    const Bytes sample = sample_crl();
+    write_file(dir.file("HELLO.CRL"), sample);
+    const ProcessResult closed = run_murke_exe({"HELLO"}, dir, {.output_closed = true});
+    EXPECT_EQ(closed.status, 1);
+    EXPECT_EQ(closed.err, shown(messages::console_closed));
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"HELLO"}, {"-"}}) {
+        const ProcessResult into_input = run_murke_exe(
+            arguments, dir, {.input = dir.file("HELLO.CRL"), .output_file = dir.file("HELLO.CRL")});
+        EXPECT_EQ(into_input.status, 1) << arguments[0];
+        EXPECT_NE(into_input.err.find(shown(messages::output_is_input, arguments[0] == "-" ? "-" : "HELLO.CRL")),
+                  std::string::npos)
+            << into_input.err;
+        EXPECT_EQ(read_file(dir.file("HELLO.CRL")), std::string(sample.begin(), sample.end()));
+    }
 }
 
 TEST(WindowsProgram, DeviceIsNoInput) {
