@@ -13,7 +13,7 @@ namespace murke::test {
 // emptied), or none at all when `output_closed`.
 struct ChildStreams {
     std::string input = "NUL";
-    std::string output_file;
+    std::string output_file = {};
     bool output_closed = false;
 };
 
