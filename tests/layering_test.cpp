@@ -15,8 +15,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Bottom to top; the files at the top of src/ (main) stand above every folder.
-constexpr std::array<std::string_view, 6> layers = {"platform", "crl", "z80", "data", "listing", "driver"};
+// Bottom to top; the files at the top of src/ (the mains) stand above every
+// folder. The assembler stands on the reader, the writer and the instruction
+// set; its command line on it.
+constexpr std::array<std::string_view, 8> layers = {"platform", "crl",       "z80",    "data",
+                                                    "listing",  "assembler", "driver", "assembler_driver"};
 constexpr std::size_t top = layers.size();
 // The highest layer of murke_core.
 constexpr std::size_t core_top = 4;

@@ -44,8 +44,8 @@ void put_name(std::vector<std::uint8_t>& out, const std::string& name) {
     }
 }
 
-// The whole code: the jump table (a JP to its own end, then one JP 0 per
-// needed function) and the code behind it.
+}  // namespace
+
 std::vector<std::uint8_t> whole_code(const CrlFunction& f) {
     std::vector<std::uint8_t> code;
     if (!f.needed.empty()) {
@@ -56,6 +56,8 @@ std::vector<std::uint8_t> whole_code(const CrlFunction& f) {
     code.insert(code.end(), f.code_behind_table.begin(), f.code_behind_table.end());
     return code;
 }
+
+namespace {
 
 void check_function(const CrlFunction& f, std::size_t index, std::vector<CrlWriteProblem>& problems) {
     const auto problem = [&](std::string text) { problems.push_back({index, std::move(text)}); };

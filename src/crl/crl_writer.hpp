@@ -31,6 +31,10 @@ constexpr std::uint16_t jump_table_size(std::size_t needed_count) {
     return static_cast<std::uint16_t>(needed_count == 0 ? 0 : 3 * needed_count + 3);
 }
 
+// The whole code of a module: the jump table (a JP to its own end, then one
+// JP 0 per needed function) and the code behind it.
+std::vector<std::uint8_t> whole_code(const CrlFunction& f);
+
 // A limit of the format or of the reader that a function or the file breaks.
 struct CrlWriteProblem {
     static constexpr std::size_t whole_file = static_cast<std::size_t>(-1);

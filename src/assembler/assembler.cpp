@@ -1,0 +1,453 @@
+// The two passes over one function: the first gives every line its address
+// and defines the labels, the second works out the operands and takes the
+// bytes. Lines are parsed once; an error leaves the line's bytes as zeros so
+// that every later address stays right and every error of the input is found.
+#include "assembler/assembler.hpp"
+
+#include <algorithm>
+
+#include "assembler/expression.hpp"
+#include "assembler/listing_syntax.hpp"
+#include "assembler/operands.hpp"
+
+namespace murke {
+
+namespace {
+
+enum class Pass { addresses, bytes };
+
+constexpr char end_mark = 0x1A;
+
+struct Line {
+    std::size_t number = 0;
+    SourceStatement statement;
+};
+
+struct FunctionSource {
+    std::string file;
+    std::size_t line = 0;
+    std::string name;
+    std::vector<Line> body;  // between FUNCTION and ENDFUNC, the ENDFUNC line last
+};
+
+class Diagnostics {
+public:
+    Diagnostics(std::vector<Diagnostic>& out, std::string file) : out_(out), file_(std::move(file)) {}
+    void error(std::size_t line, std::string text) { out_.push_back({Diagnostic::Severity::error, file_, line, std::move(text)}); }
+    void warning(std::size_t line, std::string text) {
+        out_.push_back({Diagnostic::Severity::warning, file_, line, std::move(text)});
+    }
+
+private:
+    std::vector<Diagnostic>& out_;
+    std::string file_;
+};
+
+std::vector<Line> source_lines(std::string_view text) {
+    std::vector<Line> lines;
+    for (std::size_t start = 0, number = 1; start < text.size(); ++number) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        // The end mark of a listing; listings joined behind one are read on.
+        while (!line.empty() && line.front() == end_mark) line.remove_prefix(1);
+        lines.push_back({number, parse_statement(line)});
+        start = end + 1;
+    }
+    return lines;
+}
+
+// Cuts a listing into its FUNCTION blocks.
+std::vector<FunctionSource> function_blocks(const SourceText& source, Diagnostics& diag) {
+    std::vector<FunctionSource> blocks;
+    bool open = false;
+    for (Line& line : source_lines(source.text)) {
+        const SourceStatement& s = line.statement;
+        if (!s.error.empty()) {
+            diag.error(line.number, s.error);
+            continue;
+        }
+        if (s.mnemonic == "FUNCTION") {
+            if (open) diag.error(blocks.back().line, "FUNCTION " + blocks.back().name + " has no ENDFUNC");
+            if (!s.label.empty()) diag.error(line.number, "a label on a FUNCTION line");
+            blocks.push_back({source.name, line.number, upper_text(s.operands), {}});
+            if (blocks.back().name.empty()) diag.error(line.number, "FUNCTION without a name");
+            open = true;
+        } else if (open) {
+            blocks.back().body.push_back(line);
+            if (s.mnemonic == "ENDFUNC") open = false;
+        } else if (!s.mnemonic.empty() || !s.label.empty()) {
+            diag.error(line.number, (s.mnemonic.empty() ? s.label : s.mnemonic) + " outside a FUNCTION block");
+        }
+    }
+    if (open) diag.error(blocks.back().line, "FUNCTION " + blocks.back().name + " has no ENDFUNC");
+    return blocks;
+}
+
+struct PendingEqu {
+    std::string name;
+    std::string expression;
+    std::int32_t dollar = 0;
+    std::size_t line = 0;
+};
+
+class FunctionAssembler {
+public:
+    FunctionAssembler(const FunctionSource& source, const InstructionEncoder& encoder, Diagnostics& diag)
+        : source_(source), encoder_(encoder), diag_(diag) {}
+
+    AssembledFunction run() {
+        walk(Pass::addresses);
+        resolve_pending_equs();
+        walk(Pass::bytes);
+        AssembledFunction f;
+        f.crl = {source_.name, needed_, std::move(code_), std::move(relocations_)};
+        f.file = source_.file;
+        f.line = source_.line;
+        f.lines = std::move(lines_at_);
+        return f;
+    }
+
+private:
+    const FunctionSource& source_;
+    const InstructionEncoder& encoder_;
+    Diagnostics& diag_;
+    SymbolTable symbols_;
+    std::vector<PendingEqu> pending_;
+    std::vector<std::string> needed_;
+    std::vector<std::size_t> lengths_;  // per body line, from the first pass
+    std::vector<std::uint8_t> code_;    // behind the jump table
+    std::vector<std::uint16_t> relocations_;
+    std::vector<LineAt> lines_at_;
+    std::optional<std::pair<long, std::size_t>> size_line_;
+    bool code_started_ = false;
+    std::uint32_t address_ = 0;
+    Pass pass_ = Pass::addresses;
+    std::size_t current_ = 0;  // the body line being handled
+
+    bool final_pass() const { return pass_ == Pass::bytes; }
+    void error(std::size_t line, std::string text) {
+        if (final_pass()) diag_.error(line, std::move(text));
+    }
+
+    void start_code() {
+        if (code_started_) return;
+        code_started_ = true;
+        address_ = jump_table_size(needed_.size());
+    }
+
+    bool define(const std::string& name, Value value, std::size_t line, bool known = true) {
+        if (is_register_name(name)) {
+            diag_.error(line, name + " is a register or condition name, not a label");
+            return false;
+        }
+        const auto [it, fresh] = symbols_.try_emplace(name, Symbol{value, known, line});
+        if (!fresh) diag_.error(line, "label " + name + " is already defined at line " + std::to_string(it->second.line));
+        return fresh;
+    }
+
+    void walk(Pass pass) {
+        pass_ = pass;
+        code_started_ = false;
+        address_ = 0;
+        for (std::size_t i = 0; i < source_.body.size(); ++i) {
+            const Line& line = source_.body[i];
+            current_ = i;
+            const std::size_t length = statement(line);
+            if (pass == Pass::addresses) {
+                lengths_.push_back(length);
+            } else {
+                // A line that failed keeps the room the first pass gave it.
+                if (code_started_ && code_.size() < address_ - origin()) code_.resize(address_ - origin(), 0);
+                if (length != lengths_[i]) {
+                    diag_.error(line.number, "the length of this line depends on a value defined after it");
+                }
+                if (length > 0) lines_at_.push_back({address_ - static_cast<std::uint32_t>(length), line.number});
+            }
+        }
+        if (final_pass()) check_size_line();
+    }
+
+    std::uint32_t origin() const { return jump_table_size(needed_.size()); }
+
+    // Handles one line; answers the bytes it takes.
+    std::size_t statement(const Line& line) {
+        const SourceStatement& s = line.statement;
+        const std::size_t n = line.number;
+        if (s.size_comment) size_line_ = {*s.size_comment, n};
+        if (!s.label.empty() && s.mnemonic != "EQU") {
+            start_code();
+            if (!final_pass()) define(s.label, {static_cast<std::int32_t>(address_), 1}, n);
+        }
+        if (s.mnemonic.empty() || s.mnemonic == "ENDFUNC") {
+            if (s.mnemonic == "ENDFUNC" && !s.operands.empty()) error(n, "ENDFUNC takes no operand");
+            return 0;
+        }
+        if (s.mnemonic == "EXTERNAL") return external(s, n);
+        if (s.mnemonic == "EQU") return equ(s, n);
+        start_code();
+        const std::uint32_t start = address_;
+        if (s.mnemonic == "DB" || s.mnemonic == "DW") {
+            data(s, n);
+        } else {
+            instruction(s, n);
+        }
+        if (final_pass() && address_ == start) address_ += static_cast<std::uint32_t>(lengths_[current_]);
+        return address_ - start;
+    }
+
+    std::size_t external(const SourceStatement& s, std::size_t n) {
+        if (final_pass()) return 0;
+        const std::string name = upper_text(s.operands);
+        if (code_started_) {
+            diag_.error(n, "EXTERNAL " + name + " after the function's first label or code");
+        } else if (!is_name(name)) {
+            diag_.error(n, "EXTERNAL needs a name, not '" + s.operands + "'");
+        } else {
+            needed_.push_back(name);
+            define(name, {static_cast<std::int32_t>(3 * needed_.size()), 1}, n);
+        }
+        return 0;
+    }
+
+    std::size_t equ(const SourceStatement& s, std::size_t n) {
+        if (final_pass()) return 0;
+        if (s.label.empty()) {
+            diag_.error(n, "EQU without a name");
+            return 0;
+        }
+        const std::int32_t dollar = static_cast<std::int32_t>(code_started_ ? address_ : origin());
+        const Evaluation e = evaluate(s.operands, symbols_, dollar);
+        if (!e.error.empty()) {
+            diag_.error(n, e.error);
+            define(s.label, {}, n);
+        } else if (!e.undefined.empty()) {
+            if (define(s.label, {}, n, false)) pending_.push_back({s.label, s.operands, dollar, n});
+        } else {
+            define(s.label, e.value, n);
+        }
+        return 0;
+    }
+
+    // EQUs that name later labels or EQUs, worked out once those are known.
+    void resolve_pending_equs() {
+        for (bool progress = true; progress && !pending_.empty();) {
+            progress = false;
+            for (auto it = pending_.begin(); it != pending_.end();) {
+                const Evaluation e = evaluate(it->expression, symbols_, it->dollar);
+                if (e.undefined.empty()) {
+                    symbols_[it->name] = {e.value, true, it->line};
+                    it = pending_.erase(it);
+                    progress = true;
+                } else {
+                    ++it;
+                }
+            }
+        }
+        for (const PendingEqu& p : pending_) {
+            const Evaluation e = evaluate(p.expression, symbols_, p.dollar);
+            for (const std::string& name : e.undefined) diag_.error(p.line, "undefined label " + name);
+        }
+    }
+
+    // The value of `text` in the second pass, with its errors reported.
+    std::optional<Value> value_of(const std::string& text, std::int32_t dollar, std::size_t n) {
+        const Evaluation e = evaluate(text, symbols_, dollar);
+        if (!e.error.empty()) {
+            error(n, e.error);
+            return std::nullopt;
+        }
+        for (const std::string& name : e.undefined) error(n, "undefined label " + name);
+        if (!e.undefined.empty()) return std::nullopt;
+        if (e.value.addresses != 0 && e.value.addresses != 1) {
+            error(n, "'" + text + "' adds addresses: only an address plus or minus a number, or the difference "
+                     "of two addresses, has a value");
+            return std::nullopt;
+        }
+        return e.value;
+    }
+
+    void data(const SourceStatement& s, std::size_t n) {
+        std::string parse_error;
+        const std::vector<DataItem> items = data_items(s.operands, parse_error);
+        if (!parse_error.empty()) {
+            error(n, parse_error);
+            return;
+        }
+        const bool words = s.mnemonic == "DW";
+        const std::int32_t dollar = static_cast<std::int32_t>(address_);
+        std::vector<std::uint8_t> bytes;
+        bool failed = false;
+        for (const DataItem& item : items) {
+            if (item.string) {
+                if (words) {
+                    error(n, "a string in DW");
+                    failed = true;
+                }
+                bytes.insert(bytes.end(), item.string->begin(), item.string->end());
+                continue;
+            }
+            const std::size_t at = bytes.size();
+            bytes.resize(at + (words ? 2 : 1), 0);
+            if (!final_pass()) continue;
+            const auto value = value_of(item.expression, dollar, n);
+            if (!value) {
+                failed = true;
+                continue;
+            }
+            const std::int32_t v = value->number;
+            if (words) {
+                if (v < -0x8000 || v > 0xFFFF) {
+                    error(n, "value " + std::to_string(v) + " does not fit a word");
+                    failed = true;
+                }
+                if (value->addresses == 1) relocations_.push_back(static_cast<std::uint16_t>(address_ + at));
+                bytes[at] = static_cast<std::uint8_t>(v & 0xFF);
+                bytes[at + 1] = static_cast<std::uint8_t>(v >> 8 & 0xFF);
+            } else {
+                if (value->addresses != 0) {
+                    error(n, "'" + item.expression + "' is an address, which does not fit a byte");
+                    failed = true;
+                } else if (v < -0x80 || v > 0xFF) {
+                    error(n, "value " + std::to_string(v) + " does not fit a byte");
+                    failed = true;
+                }
+                bytes[at] = static_cast<std::uint8_t>(v & 0xFF);
+            }
+        }
+        if (failed) return;
+        if (final_pass()) code_.insert(code_.end(), bytes.begin(), bytes.end());
+        address_ += static_cast<std::uint32_t>(bytes.size());
+    }
+
+    void instruction(const SourceStatement& s, std::size_t n) {
+        std::string parse_error;
+        const std::vector<std::string> texts = split_operands(s.operands, parse_error);
+        if (!parse_error.empty()) {
+            error(n, parse_error);
+            return;
+        }
+        ParsedInstruction insn{s.mnemonic, {}, static_cast<std::uint16_t>(address_)};
+        std::vector<OperandText> forms;
+        std::vector<Value> values;
+        std::vector<bool> unknown;
+        bool failed = false;
+        for (const std::string& text : texts) {
+            forms.push_back(operand_form(text));
+            const OperandText& form = forms.back();
+            Value value;
+            bool is_unknown = false;
+            if (has_value(form.kind)) {
+                if (final_pass()) {
+                    const auto v = value_of(form.expression, static_cast<std::int32_t>(address_), n);
+                    failed = failed || !v;
+                    if (v) value = *v;
+                } else {
+                    const Evaluation e = evaluate(form.expression, symbols_, static_cast<std::int32_t>(address_));
+                    value = e.value;
+                    is_unknown = !e.undefined.empty() || !e.error.empty();
+                }
+            }
+            insn.operands.push_back({form.kind, form.name, value.number});
+            values.push_back(value);
+            unknown.push_back(is_unknown);
+        }
+        if (failed) return;
+        if (!final_pass()) {
+            address_ += static_cast<std::uint32_t>(first_pass_bytes(insn, unknown));
+            return;
+        }
+        const Encoding encoding = encoder_.encode(insn);
+        if (encoding.bytes.empty()) {
+            error(n, encoding.error.empty() ? "the Z80 has no instruction " + s.mnemonic + " " + s.operands
+                                            : encoding.error);
+            return;
+        }
+        if (!address_operands_fit(encoding, forms, values, n)) return;
+        code_.insert(code_.end(), encoding.bytes.begin(), encoding.bytes.end());
+        address_ += static_cast<std::uint32_t>(encoding.bytes.size());
+    }
+
+    // The length of an instruction whose operands may name later labels:
+    // those are taken as its own address (a relative jump in reach), or as 0
+    // (a byte in range).
+    std::size_t first_pass_bytes(ParsedInstruction insn, const std::vector<bool>& unknown) const {
+        for (const std::int32_t stand_in : {static_cast<std::int32_t>(address_), 0}) {
+            for (std::size_t i = 0; i < insn.operands.size(); ++i) {
+                if (unknown[i]) insn.operands[i].value = stand_in;
+            }
+            const Encoding encoding = encoder_.encode(insn);
+            if (!encoding.bytes.empty()) return encoding.bytes.size();
+        }
+        return 0;
+    }
+
+    // An operand that is an address is relocated where it is a word, and
+    // refused where it is a byte; a relative jump takes it as its target.
+    bool address_operands_fit(const Encoding& encoding, const std::vector<OperandText>& forms,
+                              const std::vector<Value>& values, std::size_t n) {
+        std::vector<std::uint16_t> found;
+        bool fit = true;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (values[i].addresses == 0) continue;
+            const auto field = std::find_if(encoding.fields.begin(), encoding.fields.end(),
+                                            [&](const OperandField& f) { return f.operand == i; });
+            if (field != encoding.fields.end() && field->kind == FieldKind::word) {
+                found.push_back(static_cast<std::uint16_t>(address_ + field->position));
+            } else if (field == encoding.fields.end() || field->kind != FieldKind::relative_target) {
+                error(n, "'" + forms[i].expression + "' is an address, which does not fit a byte");
+                fit = false;
+            }
+        }
+        if (fit) relocations_.insert(relocations_.end(), found.begin(), found.end());
+        return fit;
+    }
+
+    void check_size_line() {
+        if (!size_line_) return;
+        const std::uint32_t length = code_started_ ? address_ : origin();
+        if (size_line_->first != static_cast<long>(length)) {
+            diag_.warning(size_line_->second, ";size " + std::to_string(size_line_->first) + " differs from the " +
+                                                  std::to_string(length) + " bytes assembled");
+        }
+    }
+};
+
+}  // namespace
+
+bool has_errors(const Assembly& assembly) {
+    return std::any_of(assembly.diagnostics.begin(), assembly.diagnostics.end(),
+                       [](const Diagnostic& d) { return d.severity == Diagnostic::Severity::error; });
+}
+
+std::size_t line_of_offset(const AssembledFunction& f, std::uint32_t offset) {
+    const auto after = std::upper_bound(f.lines.begin(), f.lines.end(), offset,
+                                        [](std::uint32_t o, const LineAt& at) { return o < at.offset; });
+    return after == f.lines.begin() ? f.line : std::prev(after)->line;
+}
+
+Assembly assemble(std::span<const SourceText> sources, const InstructionEncoder& encoder) {
+    Assembly assembly;
+    for (const SourceText& source : sources) {
+        Diagnostics diag(assembly.diagnostics, source.name);
+        for (const FunctionSource& block : function_blocks(source, diag)) {
+            assembly.functions.push_back(FunctionAssembler(block, encoder, diag).run());
+        }
+    }
+    std::vector<CrlFunction> functions;
+    for (const AssembledFunction& f : assembly.functions) functions.push_back(f.crl);
+    CrlImage image = write_crl(functions);
+    for (const CrlWriteProblem& p : image.problems) {
+        if (p.function == CrlWriteProblem::whole_file) {
+            assembly.diagnostics.push_back({Diagnostic::Severity::error, {}, 0, p.text});
+        } else {
+            const AssembledFunction& f = assembly.functions[p.function];
+            assembly.diagnostics.push_back({Diagnostic::Severity::error, f.file, f.line, p.text});
+        }
+    }
+    if (!has_errors(assembly)) assembly.file = std::move(image.bytes);
+    return assembly;
+}
+
+}  // namespace murke

@@ -1,0 +1,26 @@
+// The murke-as command on the real standard streams and files.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "assembler/encoder.hpp"
+#include "assembler_driver/murke_as.hpp"
+
+namespace {
+
+// No instruction encoder is bound to this program yet: every instruction
+// line is refused, plainly; DB, DW, EQU and labels assemble.
+class NoInstructionEncoder final : public murke::InstructionEncoder {
+public:
+    murke::Encoding encode(const murke::ParsedInstruction& instruction) const override {
+        return {{}, {}, "cannot encode " + instruction.mnemonic + ": this murke-as is built without an instruction encoder"};
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const NoInstructionEncoder encoder;
+    return murke::run_murke_as(arguments, {std::cin, std::cout, std::cerr}, encoder);
+}
