@@ -27,9 +27,11 @@ std::string upper_name(std::string name) {
     return name;
 }
 
+// Any 7-bit character but 00, which would end the needed-function list or
+// cut the name short when it is read back (a real file names one function 1DH).
 bool valid_name(const std::string& name) {
     return !name.empty() && name.size() <= function_name_limit &&
-           std::all_of(name.begin(), name.end(), [](char c) { return c > ' ' && c < 0x7F; });
+           std::all_of(name.begin(), name.end(), [](char c) { return c != 0 && static_cast<unsigned char>(c) < 0x80; });
 }
 
 void put_word(std::vector<std::uint8_t>& out, std::size_t word) {
@@ -61,10 +63,10 @@ namespace {
 
 void check_function(const CrlFunction& f, std::size_t index, std::vector<CrlWriteProblem>& problems) {
     const auto problem = [&](std::string text) { problems.push_back({index, std::move(text)}); };
-    if (!valid_name(f.name)) problem("function name '" + f.name + "' is not 1 to 8 printable ASCII characters");
+    if (!valid_name(f.name)) problem("function name '" + f.name + "' is not 1 to 8 characters of 7-bit ASCII");
     std::size_t list_bytes = 0;
     for (const std::string& needed : f.needed) {
-        if (!valid_name(needed)) problem("needed function name '" + needed + "' is not 1 to 8 printable ASCII characters");
+        if (!valid_name(needed)) problem("needed function name '" + needed + "' is not 1 to 8 characters of 7-bit ASCII");
         list_bytes += needed.size();
     }
     if (list_bytes > largest_needed_list) {

@@ -166,7 +166,7 @@ TEST(Assembler, ErrorsAreAllReportedWithTheirLines) {
 TEST(Assembler, LimitsOfTheFileAreErrorsOfTheirFunction) {
     const Assembly a = assembled("\tFUNCTION\tTOOLONGNAME\n\tNOP\n\tENDFUNC\n");
     EXPECT_EQ(messages(a), std::vector<std::string>{
-                               "t.asm:1: error: function name 'TOOLONGNAME' is not 1 to 8 printable ASCII characters"});
+                               "t.asm:1: error: function name 'TOOLONGNAME' is not 1 to 8 characters of 7-bit ASCII"});
 }
 
 }  // namespace

@@ -76,9 +76,9 @@ TEST(CrlWriter, LimitsAreRefused) {
         std::string text;
     };
     const std::vector<Case> cases = {
-        {{"", {}, {0xC9}, {}}, "function name '' is not 1 to 8 printable ASCII characters"},
-        {{"NINECHARS", {}, {0xC9}, {}}, "function name 'NINECHARS' is not 1 to 8 printable ASCII characters"},
-        {{"F", {"\xB1"}, {0xC9}, {}}, "needed function name '\xB1' is not 1 to 8 printable ASCII characters"},
+        {{"", {}, {0xC9}, {}}, "function name '' is not 1 to 8 characters of 7-bit ASCII"},
+        {{"NINECHARS", {}, {0xC9}, {}}, "function name 'NINECHARS' is not 1 to 8 characters of 7-bit ASCII"},
+        {{"F", {"\xB1"}, {0xC9}, {}}, "needed function name '\xB1' is not 1 to 8 characters of 7-bit ASCII"},
         {{"F", {}, std::vector<std::uint8_t>(5869, 0), {}}, "the code is 5869 bytes long, more than the 5868 that murke reads"},
         {{"F", {}, std::vector<std::uint8_t>(4002, 0), std::vector<std::uint16_t>(2001, 0)},
          "the code has 2001 relocated words, more than the 2000 that murke reads"},
@@ -91,6 +91,7 @@ TEST(CrlWriter, LimitsAreRefused) {
         EXPECT_EQ(problems[0].text, c.text);
     }
     EXPECT_TRUE(problems_of({{"F", {}, std::vector<std::uint8_t>(5868, 0), std::vector<std::uint16_t>(2000, 0)}}).empty());
+    EXPECT_TRUE(problems_of({{"\x1D", {}, {0xC9}, {}}}).empty());  // a real file names a function so
 
     // 64 entries of 6-character names take 515 bytes with the end.
     std::vector<CrlFunction> many(64, CrlFunction{"ABCDEF", {}, {0xC9}, {}});
