@@ -43,6 +43,8 @@ struct OperandField {
 
 struct Encoding {
     std::vector<std::uint8_t> bytes;  // empty when error says why
+    // At least every word and every relative jump target; an operand without
+    // one of these takes a plain number only.
     std::vector<OperandField> fields;
     std::string error;  // "no such instruction", "relative jump out of range", ...
 };
