@@ -4,10 +4,11 @@
 namespace murke {
 
 std::string diagnostic_line(const Diagnostic& d) {
-    std::string where = d.file.empty() ? "murke-as" : d.file;
-    if (!d.file.empty() && d.line > 0) where += ":" + std::to_string(d.line);
-    const char* severity = d.severity == Diagnostic::Severity::error ? "error" : "warning";
-    return where + ": " + severity + ": " + d.text;
+    std::string out = d.file.empty() ? std::string("murke-as") : d.file;
+    if (!d.file.empty() && d.line > 0) out.append(":").append(std::to_string(d.line));
+    out.append(d.severity == Diagnostic::Severity::error ? ": error: " : ": warning: ");
+    out.append(d.text);
+    return out;
 }
 
 }  // namespace murke
