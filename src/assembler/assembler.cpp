@@ -5,6 +5,7 @@
 #include "assembler/assembler.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "assembler/expression.hpp"
 #include "assembler/listing_syntax.hpp"
@@ -230,24 +231,43 @@ private:
         return 0;
     }
 
-    // EQUs that name later labels or EQUs, worked out once those are known.
+    // EQUs that name later labels or EQUs, worked out once those are known:
+    // each after the pending EQUs it names, on an explicit stack, so that a
+    // long chain neither recurses deeply nor takes a round per link.
     void resolve_pending_equs() {
-        for (bool progress = true; progress && !pending_.empty();) {
-            progress = false;
-            for (auto it = pending_.begin(); it != pending_.end();) {
-                const Evaluation e = evaluate(it->expression, symbols_, it->dollar);
+        enum class State : std::uint8_t { waiting, named_first, worked_out };
+        std::unordered_map<std::string, std::size_t> index;
+        for (std::size_t i = 0; i < pending_.size(); ++i) index.emplace(pending_[i].name, i);
+        std::vector<State> state(pending_.size(), State::waiting);
+        std::vector<std::size_t> stack;
+        for (std::size_t root = 0; root < pending_.size(); ++root) {
+            if (state[root] != State::waiting) continue;
+            stack.push_back(root);
+            while (!stack.empty()) {
+                const std::size_t i = stack.back();
+                const PendingEqu& p = pending_[i];
+                const Evaluation e = evaluate(p.expression, symbols_, p.dollar);
+                if (state[i] == State::waiting) {
+                    state[i] = State::named_first;
+                    for (const std::string& name : e.undefined) {
+                        const auto found = index.find(name);
+                        if (found != index.end() && state[found->second] == State::waiting) stack.push_back(found->second);
+                    }
+                    if (stack.back() != i) continue;
+                }
+                stack.pop_back();
+                if (state[i] == State::worked_out) continue;
+                state[i] = State::worked_out;
                 if (e.undefined.empty()) {
-                    symbols_[it->name] = {e.value, true, it->line};
-                    it = pending_.erase(it);
-                    progress = true;
-                } else {
-                    ++it;
+                    symbols_[p.name] = {e.value, true, p.line};
+                    continue;
+                }
+                for (const std::string& name : e.undefined) {
+                    const auto found = index.find(name);
+                    const bool cycle = found != index.end() && state[found->second] == State::named_first;
+                    diag_.error(p.line, cycle ? "the value of " + name + " depends on itself" : "undefined label " + name);
                 }
             }
-        }
-        for (const PendingEqu& p : pending_) {
-            const Evaluation e = evaluate(p.expression, symbols_, p.dollar);
-            for (const std::string& name : e.undefined) diag_.error(p.line, "undefined label " + name);
         }
     }
 

@@ -107,6 +107,22 @@ TEST(Assembler, ForwardReferencesAndEquChains) {
     EXPECT_EQ(f.crl.code_behind_table, (Bytes{0x18, 0x02, 0x3E, 6, 0xC9}));
 }
 
+TEST(Assembler, EquChainsInAnyOrderAndTheirFaults) {
+    // A chain of 20000 EQUs, each naming the next: worked out without a
+    // round per link or a deep recursion.
+    std::string text = "\tFUNCTION\tF\n\tLD\tA,E0\n";
+    constexpr int links = 20000;
+    for (int i = 0; i < links; ++i) text += "E" + std::to_string(i) + "\tEQU\tE" + std::to_string(i + 1) + "+0\n";
+    text += "E" + std::to_string(links) + "\tEQU\t7\n\tENDFUNC\n";
+    EXPECT_EQ(only_function(text).crl.code_behind_table, (Bytes{0x3E, 7}));
+
+    const Assembly a = assembled("\tFUNCTION\tF\nX1\tEQU\tX2\nX2\tEQU\tX1+1\nY1\tEQU\tY2\nY2\tEQU\tNONE\n\tENDFUNC\n");
+    EXPECT_EQ(messages(a), (std::vector<std::string>{"t.asm:3: error: the value of X1 depends on itself",
+                                                     "t.asm:2: error: undefined label X2",
+                                                     "t.asm:5: error: undefined label NONE",
+                                                     "t.asm:4: error: undefined label Y2"}));
+}
+
 TEST(Assembler, SeveralFunctionsAndTheSizeWarning) {
     const Assembly a = assembled(
         "\tFUNCTION\tF\n\t;size 2\n\tNOP\n\tENDFUNC\n\n\tFUNCTION\tG\n\t;size 1\nZ0000:\tJP\tZ0000\n\tENDFUNC\n\x1A"
