@@ -58,7 +58,9 @@ std::optional<std::string> parse_arguments(std::span<const std::string> argument
         const std::string& arg = arguments[i];
         if (arg == "-o" || arg == "--check") {
             if (i + 1 == arguments.size()) return arg + " needs a file name";
-            (arg == "-o" ? a.output : a.original) = arguments[++i];
+            std::optional<std::string>& name = arg == "-o" ? a.output : a.original;
+            if (name) return arg + " given twice";
+            name = arguments[++i];
         } else if (arg.size() > 1 && arg[0] == '-') {
             return "unknown option " + arg + " (see murke-as --help)";
         } else {

@@ -120,6 +120,7 @@ TEST(MurkeAs, RefusedArguments) {
         {{}, "murke-as: error: no listing given (see murke-as --help)\n"},
         {{f}, "murke-as: error: no output file: give -o OUT.CRL, or --check ORIGINAL.CRL\n"},
         {{f, "-o"}, "murke-as: error: -o needs a file name\n"},
+        {{f, "-o", "a", "-o", "b"}, "murke-as: error: -o given twice\n"},
         {{f, "-x", "-o", "y"}, "murke-as: error: unknown option -x (see murke-as --help)\n"},
         {{"-", "-", "-o", "y"}, "murke-as: error: standard input given twice\n"},
         {{f, "-o", f}, f + ": error: the output is one of the listings\n"},
