@@ -76,8 +76,8 @@ std::vector<FunctionSource> function_blocks(const SourceText& source, Diagnostic
             if (blocks.back().name.empty()) diag.error(line.number, "FUNCTION without a name");
             open = true;
         } else if (open) {
-            blocks.back().body.push_back(line);
             if (s.mnemonic == "ENDFUNC") open = false;
+            blocks.back().body.push_back(std::move(line));
         } else if (!s.mnemonic.empty() || !s.label.empty()) {
             diag.error(line.number, (s.mnemonic.empty() ? s.label : s.mnemonic) + " outside a FUNCTION block");
         }
