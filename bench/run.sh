@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Times whole runs of murke on the generated benchmark files, to a file and to
-# /dev/null, next to z80dasm on the same code bytes, and prints the medians,
-# the ratios and the peak resident memory. Installs nothing.
+# /dev/null, next to z80dasm on the same code bytes and next to cat of the same
+# file, prints the medians, the ratios and the peak resident memory, and counts
+# the system calls of a run on every file of ../shared/corpus (when it is
+# there) and the generated ones. Installs nothing.
 #
 #   bench/run.sh [BUILD_DIR]   (default build-bench; RUNS=200 ROUNDS=20 WARMUP=2)
 set -euo pipefail
@@ -16,10 +18,11 @@ missing=()
 command -v cmake >/dev/null || missing+=("cmake")
 command -v hyperfine >/dev/null || missing+=("hyperfine")
 command -v z80dasm >/dev/null || missing+=("z80dasm")
+command -v strace >/dev/null || missing+=("strace")
 /usr/bin/time -f %M true >/dev/null 2>&1 || missing+=("time (GNU time as /usr/bin/time)")
 if [ ${#missing[@]} -gt 0 ]; then
   echo "missing: ${missing[*]}" >&2
-  echo "on Debian: apt-get install cmake g++ ninja-build hyperfine z80dasm time" >&2
+  echo "on Debian: apt-get install cmake g++ ninja-build hyperfine z80dasm time strace" >&2
   exit 1
 fi
 
@@ -35,6 +38,8 @@ results="$build_dir/bench/results"
 rm -rf "$results"
 mkdir -p "$files" "$results"
 "$build_dir/bench/make_bench_files" "$files"
+corpus=$(realpath -m "$source_dir/../shared/corpus")
+[ -f "$corpus/V160_DEFF.CRL" ] && cp "$corpus/V160_DEFF.CRL" "$files/"
 cd "$files"
 
 echo
@@ -137,5 +142,41 @@ worst_label=$(awk -v a="$lf" -v b="$ln" 'BEGIN { print (a > b ? a : b) }')
 echo "label worst case / no relocation entries: $lf to a file, $ln to /dev/null (target <= 1.5: $(verdict "$worst_label" 1.5))"
 echo "murke / z80dasm, worst of all files and outputs: $worst_ratio (target <= 1.0: $(verdict "$worst_ratio" 1.0))"
 echo "peak resident memory of murke, largest: $worst_peak KiB (target < 4096 KiB: $(verdict "$worst_peak" 4095))"
+# murke against cat of the same file, side by side in one hyperfine run per
+# round: what a run costs beyond reading the file and starting a process.
+cat_files=(LABELS SIZE)
+[ -f V160_DEFF.CRL ] && cat_files+=(V160_DEFF)
+echo
+printf '%-10s %10s %10s %8s\n' file cat murke ratio
+worst_cat=0
+for f in "${cat_files[@]}"; do
+  bench "cat-$f" "cat=cat $f.CRL" "murke=$murke $f.CRL"
+  mc=$(median "cat-$f" cat); mm=$(median "cat-$f" murke); rc=$(ratio "$mm" "$mc")
+  printf '%-10s %7s ms %7s ms %8s\n' "$f" "$mc" "$mm" "$rc"
+  worst_cat=$(awk -v a="$worst_cat" -v b="$rc" 'BEGIN { print (b > a ? b : a) }')
+done
+echo "murke / cat of the same file, worst: $worst_cat (target <= 1.5: $(verdict "$worst_cat" 1.5))"
+
+# calls ARGS...: the system calls of murke with ARGS, from strace's summary.
+calls() {
+  strace -f -c -o "$results/calls.txt" "$murke" "$@" >/dev/null 2>&1 || true
+  awk '/ total$/ { print $4 }' "$results/calls.txt"
+}
+echo
+version_calls=$(calls --version)
+echo "system calls of murke --version: $version_calls"
+printf '%-24s %8s %8s\n' file console file
+most_calls=0
+count_files=(TYPICAL.CRL LABELS.CRL NORELOC.CRL SIZE.CRL)
+[ -d "$corpus" ] && count_files+=("$corpus"/*.CRL "$corpus"/built160/*.CRL)
+for f in "${count_files[@]}"; do
+  [ -f "$f" ] || continue
+  cc=$(calls "$f"); cf=$(calls "$f" "$results/calls.asm")
+  printf '%-24s %8s %8s\n' "${f#"$corpus"/}" "$cc" "$cf"
+  for c in "$cc" "$cf"; do [ "$c" -gt "$most_calls" ] && most_calls=$c; done
+done
+beyond=$((most_calls - version_calls))
+echo "most system calls of a run: $most_calls, $beyond beyond --version (target <= 60: $(verdict "$beyond" 60))"
+
 echo
 echo "hyperfine results: $results"

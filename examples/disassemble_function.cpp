@@ -1,17 +1,12 @@
-// Disassembles one function of a CRL file onto standard output, with nothing
-// but the reader and decoder library:
+// Disassembles one function of a CRL file onto standard output, as
+// `murke FILE --NAME` does, with nothing but the installed library:
 //
 //     disassemble_function FILE.CRL NAME
-#include <algorithm>
-#include <cstdint>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <span>
 #include <string>
-#include <vector>
 
-#include "murke_core.hpp"
+#include "murke/murke.hpp"
+#include "read_file.hpp"
 
 namespace {
 
@@ -30,26 +25,16 @@ int refuse(const std::string& why) {
 
 int main(int argc, char** argv) {
     if (argc != 3) return refuse("usage: disassemble_function FILE.CRL NAME");
-    std::ifstream file(argv[1], std::ios::binary);
-    if (!file) return refuse(std::string("cannot open ") + argv[1]);
-    const std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(file), {});
-
-    std::vector<murke::DirectoryEntry> entries;
-    const std::size_t area = std::min(bytes.size(), murke::directory_area_size);
-    if (!murke::parse_directory(std::span(bytes).first(area), entries)) return refuse("the directory is broken");
-    const auto entry = std::find_if(entries.begin(), entries.end(),
-                                    [&](const murke::DirectoryEntry& e) { return e.name == argv[2]; });
-    if (entry == entries.end()) return refuse(std::string("no function ") + argv[2]);
-
-    murke::FunctionModule module;
-    murke::ByteRecords source(bytes);
-    if (murke::load_module(source, entry->module_offset, module)) return refuse("the module cannot be loaded");
-    murke::LabelTable labels;
-    murke::build_labels(module, labels);
+    const auto bytes = read_file(argv[1]);
+    if (!bytes) return refuse(std::string("cannot open ") + argv[1]);
+    const auto file = murke::CrlFile::read(*bytes);
+    if (!file) return refuse("the directory is broken");
+    const murke::DirectoryEntry* entry = file->find(argv[2]);
+    if (!entry) return refuse(std::string("no function ") + argv[2]);
+    const auto loaded = file->load(*entry);
+    if (const auto* error = std::get_if<murke::LoadError>(&loaded)) return refuse(std::string(murke::to_string(*error)));
 
     StandardOutput out;
-    out.emit("\tFUNCTION\t" + entry->name + "\n");
-    murke::print_module_header(module, out);
-    (void)murke::decode_function(module, labels, murke::DecodeOptions{}, out);
+    std::get<murke::Function>(loaded).print_listing(out);
     return std::cout.flush() ? 0 : 1;
 }

@@ -39,7 +39,10 @@ void prepare_run(std::span<const std::uint8_t> data, FuzzRun& run) {
     if (control[3] & 0x80) p.disk_left = 16u * (control[3] & 0x7Fu);
     if (control[3] & 0x40) p.memory_left = 140000u + 2000u * (control[3] & 0x0Fu);
     if (control[3] & 0x20) p.keys = {19, 'x', 19, 3};
-    if (control[3] & 0x10) p.failing_seek = control[2] & 3;
+    if (control[3] & 0x10) {
+        p.standard_input = p.files["T.CRL"];
+        run.arguments[0] = "-";
+    }
 }
 
 std::vector<std::uint8_t> fuzz_input(std::uint8_t flags, std::uint8_t byte1, std::uint8_t byte2,

@@ -34,13 +34,14 @@ enum ControlFlag : std::uint8_t {
 // the origin. Byte 3 bit 7: a disk of 16 * (bits 0-6) bytes; bit 6: memory
 // of 140000 + 2000 * (bits 0-3) bytes, around what the tables and a code
 // buffer take; bit 5: the keys Ctrl-S, another key, Ctrl-S, Ctrl-C; bit 4:
-// the seek numbered by bits 0-1 of byte 2 fails.
+// the file comes from standard input, named "-".
 struct FuzzRun {
     std::vector<std::string> arguments;
     test::FakePlatform platform;
 };
 
-// The run that `data` describes; the file is "T.CRL" on the platform.
+// The run that `data` describes; the file is "T.CRL" on the platform (and
+// standard input under byte 3 bit 4).
 void prepare_run(std::span<const std::uint8_t> data, FuzzRun& run);
 
 // The four control bytes in front of `file`.

@@ -1,6 +1,6 @@
 // The folders of src/ are layers: a file includes only its own folder and
-// the folders below it, and the library's public header only the reader and
-// the decoder.
+// the folders below it. The public headers under include/murke/ come below
+// them all and include only each other and system headers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,11 +18,10 @@ namespace fs = std::filesystem;
 // Bottom to top; the files at the top of src/ (the mains) stand above every
 // folder. The assembler stands on the reader, the writer and the instruction
 // set; its command line on it.
-constexpr std::array<std::string_view, 8> layers = {"platform", "crl",       "z80",    "data",
-                                                    "listing",  "assembler", "driver", "assembler_driver"};
+constexpr std::array<std::string_view, 9> layers = {"murke",   "platform",  "crl",    "z80",
+                                                    "strings", "listing",   "assembler", "driver",
+                                                    "assembler_driver"};
 constexpr std::size_t top = layers.size();
-// The highest layer of murke_core.
-constexpr std::size_t core_top = 4;
 
 std::size_t rank_of(std::string_view folder) {
     return static_cast<std::size_t>(std::find(layers.begin(), layers.end(), folder) - layers.begin());
@@ -57,12 +56,18 @@ TEST(Layering, EveryIncludeGoesDownward) {
     EXPECT_GT(files, 0u);
 }
 
-TEST(Layering, PublicHeaderOffersTheReaderAndTheDecoderOnly) {
-    const auto folders = included_folders(fs::path(MURKE_SOURCE_DIR) / "include" / "murke_core.hpp");
-    ASSERT_FALSE(folders.empty());
-    for (const std::string& folder : folders) {
-        EXPECT_TRUE(rank_of(folder) >= rank_of("crl") && rank_of(folder) <= core_top) << folder;
+TEST(Layering, PublicHeadersIncludeOnlyPublicHeaders) {
+    const fs::path include = fs::path(MURKE_SOURCE_DIR) / "include";
+    std::size_t files = 0;
+    for (const auto& item : fs::recursive_directory_iterator(include)) {
+        if (!item.is_regular_file()) continue;
+        EXPECT_EQ(fs::relative(item.path(), include).begin()->string(), "murke") << item.path();
+        for (const std::string& folder : included_folders(item.path())) {
+            EXPECT_EQ(folder, "murke") << item.path() << " includes " << folder;
+        }
+        ++files;
     }
+    EXPECT_GT(files, 0u);
 }
 
 }  // namespace

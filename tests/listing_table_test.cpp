@@ -1,5 +1,5 @@
 // The one test of every listing table: the code of a function prints exactly
-// the expected lines.
+// the expected lines, through the library alone.
 #include "support/listing_case.hpp"
 #include "support/run_helpers.hpp"
 
@@ -8,7 +8,7 @@ namespace {
 
 TEST_P(ListingTable, PrintsExactLines) {
     const ListingCase& c = GetParam();
-    EXPECT_EQ(listing_of(ModuleSpec{.code = c.code, .relocations = c.relocations}, c.options), c.lines);
+    EXPECT_EQ(library_listing_of(ModuleSpec{.code = c.code, .relocations = c.relocations}, c.options), c.lines);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "murke/directory_entry.hpp"
+
 namespace murke {
 
 // The directory lies within the first 768 bytes of the file; room for every
@@ -15,10 +17,6 @@ namespace murke {
 inline constexpr std::size_t directory_area_size = 768;
 inline constexpr std::size_t directory_capacity = directory_area_size / 3;
 
-struct DirectoryEntry {
-    std::string name;
-    std::uint16_t module_offset = 0;
-};
 
 // Parses the directory from `area`, the bytes read from the start of the
 // file, appending to `entries`. False when it is broken: a name longer than

@@ -10,16 +10,21 @@
 
 #include "crl/little_endian.hpp"
 #include "crl/record_source.hpp"
+#include "murke/load_error.hpp"
 
 namespace murke {
 
-inline constexpr std::uint16_t max_labels = 2000;
+inline constexpr std::uint16_t max_labels = 2000;  // as LoadError::too_many_labels says
 inline constexpr std::size_t record_size = 128;
 inline constexpr std::size_t first_code_buffer_size = 10000;
 // The record reads of a module with many relocation entries and code near its
 // limit reach up to 220 bytes past `code_buffer_size`; this room keeps them
 // inside the buffer.
 inline constexpr std::size_t code_buffer_slack = 256;
+// A module offset is a 16-bit word, and a module's reads fill at most the
+// code buffer and its slack, from an offset below 64 KiB: no read of a CRL
+// file reaches past this many bytes.
+inline constexpr std::size_t crl_file_reach = 0x10000 + first_code_buffer_size + code_buffer_slack;
 inline constexpr std::uint16_t relocation_end = 0xFFFF;
 // Relocation entries and label entries: max_labels, then room for the end.
 inline constexpr std::size_t label_slots = max_labels + 1;
@@ -45,16 +50,6 @@ struct FunctionModule {
     std::array<std::uint8_t, record_size> record_buffer{};
 };
 
-// Why a module was not loaded; the caller turns each into its message.
-enum class LoadError {
-    seek_to_module,        // the seek to the module failed
-    needed_name_too_long,  // a needed-function name longer than a slot holds
-    needed_list_too_long,  // the needed-function list does not end inside the code buffer
-    function_too_large,    // the code does not fit the code buffer
-    seek_to_code,          // the seek to the code failed
-    too_many_labels,       // more than max_labels relocation entries kept
-    file_cut_off,          // the file ends before the code or the relocation list does
-};
 
 // Byte `offset` of the buffer as the latest load left it; 0 for any byte that
 // load did not read.

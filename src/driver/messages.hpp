@@ -74,9 +74,6 @@ inline constexpr std::string_view close_error =
 inline constexpr std::string_view output_not_created =
     "ファイルを作れない。[%s]\a\n";
 
-inline constexpr std::string_view output_not_reopened =
-    "ファイルが開かない。[%s]\a\n";
-
 inline constexpr std::string_view writing_to =
     "[%s]に書き込み。\n\n";
 

@@ -1,14 +1,12 @@
 #include "driver/module_load.hpp"
 
-#include <memory>
 #include <string_view>
 
 #include "crl/function_module.hpp"
-#include "driver/input_records.hpp"
+#include "crl/record_source.hpp"
 #include "driver/messages.hpp"
 #include "driver/output_sink.hpp"
 #include "driver/run_context.hpp"
-#include "driver/start_up.hpp"
 #include "listing/module_header.hpp"
 
 namespace murke {
@@ -28,13 +26,11 @@ std::string_view message_of(LoadError error) {
     return messages::file_cut_off;
 }
 
-[[noreturn]] void refuse_module(RunContext& ctx, LoadError error, std::unique_ptr<InputFile> input) {
+[[noreturn]] void refuse_module(RunContext& ctx, LoadError error) {
     if (error == LoadError::function_too_large) {
-        // The run ends after the message; the output file, closed for the
-        // load, gets its end mark like at every other end.
+        // The run ends after the message; the output file gets its end mark
+        // like at every other end.
         tell(ctx, message_of(error));
-        close_input(ctx, std::move(input));
-        reopen_output(ctx);
         (void)finish_output(ctx);
         throw RunEnd{1};
     }
@@ -45,14 +41,8 @@ std::string_view message_of(LoadError error) {
 }  // namespace
 
 void load_function(RunContext& ctx, std::uint16_t module_offset) {
-    close_output(ctx);
-    auto input = open_input(ctx);
-    InputRecords source(*input);
-    if (const auto error = load_module(source, module_offset, ctx.module)) {
-        refuse_module(ctx, *error, std::move(input));
-    }
-    close_input(ctx, std::move(input));
-    reopen_output(ctx);
+    ByteRecords source(ctx.input_bytes);
+    if (const auto error = load_module(source, module_offset, ctx.module)) refuse_module(ctx, *error);
     ListingSink sink(ctx);
     print_module_header(ctx.module, sink);
 }

@@ -24,6 +24,7 @@ void refuse_long_field(RunContext& ctx, const std::string& value) {
 void apply_option(RunContext& ctx, const std::string& argument) {
     Options& o = ctx.options;
     DecodeOptions& decoding = o.decoding;
+    StringOptions& strings = o.strings;
     switch (option_letter(argument)) {
     case '-':
         o.selecting = true;
@@ -33,13 +34,13 @@ void apply_option(RunContext& ctx, const std::string& argument) {
     case 'G': o.quiet = true; break;
     case 'I': decoding.only_8080 = true; break;
     case 'K':
-        if (decoding.no_strings) fail(ctx, messages::k_and_n);
-        decoding.katakana_strings = true;
+        if (strings.no_strings) fail(ctx, messages::k_and_n);
+        strings.katakana_strings = true;
         break;
     case 'L': o.list_only = true; break;
     case 'N':
-        if (decoding.katakana_strings) fail(ctx, messages::k_and_n);
-        decoding.no_strings = true;
+        if (strings.katakana_strings) fail(ctx, messages::k_and_n);
+        strings.no_strings = true;
         break;
     case 'O': decoding.origin = parse_hex(std::string_view(argument).substr(2)); break;
     default: break;  // unknown options are ignored
@@ -50,7 +51,8 @@ void apply_option(RunContext& ctx, const std::string& argument) {
 
 void parse_options(RunContext& ctx, std::span<const std::string> arguments) {
     Options& o = ctx.options;
-    if (is_option(o.input_name)) fail(ctx, messages::first_argument_not_file);
+    o.from_standard_input = o.input_name == standard_input_name;
+    if (is_option(o.input_name) && !o.from_standard_input) fail(ctx, messages::first_argument_not_file);
     for (const std::string& argument : arguments.subspan(1)) {
         if (is_option(argument)) apply_option(ctx, argument);
     }

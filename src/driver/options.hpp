@@ -8,7 +8,7 @@
 
 #include "crl/stored_names.hpp"
 #include "platform/platform.hpp"
-#include "z80/decode_options.hpp"
+#include "murke/options.hpp"
 
 namespace murke {
 
@@ -17,8 +17,12 @@ struct RunContext;
 // Longest text an argument field holds (256 bytes with the terminating zero).
 inline constexpr std::size_t argument_field_limit = 255;
 
+// The input name that stands for standard input.
+inline constexpr std::string_view standard_input_name = "-";
+
 struct Options {
     std::string input_name;
+    bool from_standard_input = false;  // the input name is "-"
     std::string output_name;
     bool to_file = false;
     OutputMode output_mode = OutputMode::create;
@@ -27,7 +31,8 @@ struct Options {
     std::string select_name;
     bool append = false;
     bool quiet = false;
-    DecodeOptions decoding;  // -I, -O, -N, -K
+    DecodeOptions decoding;  // -I, -O
+    StringOptions strings;   // -N, -K
 };
 
 // Fills ctx.options from the arguments (program name excluded), or ends the

@@ -50,22 +50,6 @@ void open_output(RunContext& ctx) {
     if (ends_in_crl(name)) fail(ctx, messages::output_is_crl, name);
     ctx.sink.stream.file = ctx.platform.open_output(name, ctx.options.output_mode);
     if (!file_open(ctx)) fail(ctx, messages::output_not_created, name);
-    ctx.sink.kept_open = !ctx.sink.stream.file->is_regular();
-}
-
-void close_output(RunContext& ctx) {
-    if (!ctx.options.to_file || !file_open(ctx)) return;
-    // The buffer is written out here; a full disk must not lose it silently.
-    const bool written = ctx.sink.kept_open ? text_flush(ctx.sink.stream) : text_close(ctx.sink.stream);
-    if (!written) report_full_disk(ctx);
-}
-
-// This run wrote the file and left no end mark in it, so it is continued
-// write-only: a file that may be written but not read works too.
-void reopen_output(RunContext& ctx) {
-    if (!ctx.options.to_file || file_open(ctx)) return;
-    ctx.sink.stream.file = ctx.platform.open_output(ctx.options.output_name, OutputMode::resume);
-    if (!file_open(ctx)) fail(ctx, messages::output_not_reopened, ctx.options.output_name);
 }
 
 void emit(RunContext& ctx, std::string_view text) {

@@ -5,24 +5,21 @@
 #include <string_view>
 
 #include "platform/text_stream.hpp"
-#include "z80/text_sink.hpp"
+#include "murke/text_sink.hpp"
 
 namespace murke {
 
 struct RunContext;
 
+// The output file is opened once, at start-up, and stays open until its end
+// mark is written: what the name stands for later does not matter to the run.
 struct OutputSink {
     TextStream stream;  // the output file, open while stream.file is set
-    // An output that is no regular file (a FIFO, a device) stays open for the
-    // whole run: closing it would give its reader the end of the file.
-    bool kept_open = false;
 };
 
 // Refuses an output that would destroy the input or another object file, then
 // opens it.
 void open_output(RunContext& ctx);
-void close_output(RunContext& ctx);
-void reopen_output(RunContext& ctx);
 
 // Listing text. A failed file write during the call, or one during an earlier
 // `emit_char`, reports a full disk and ends the run with status 1; a failed

@@ -2,6 +2,10 @@
 // the driver.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "crl/function_module.hpp"
 #include "crl/labels.hpp"
 #include "driver/directory.hpp"
@@ -23,6 +27,9 @@ struct RunContext {
     // The input file as start-up found it: its stored name and its identity.
     std::string input_path;
     FileIdentity input_identity;
+    // The bytes of the input that a CRL file can address, read once at
+    // start-up; the directory and every module are taken from them.
+    std::vector<std::uint8_t> input_bytes;
 };
 
 // Thrown to end the run; `main` (or a test) catches it and exits with `status`.

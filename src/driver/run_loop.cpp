@@ -31,7 +31,6 @@ void start_function(RunContext& ctx) {
     emit(ctx, "\tFUNCTION\t" + entry.name + "\n");
     if (shows_progress(ctx)) {
         ctx.platform.message_write("\t[" + entry.name + "]creating");
-        (void)ctx.platform.console_flush();
     }
     disassemble_entry(ctx, entry);
 }
@@ -40,7 +39,7 @@ void disassemble_entry(RunContext& ctx, const DirectoryEntry& entry) {
     load_function(ctx, entry.module_offset);
     build_labels(ctx.module, ctx.labels);
     ListingSink sink(ctx);
-    const FunctionEnd end = decode_function(ctx.module, ctx.labels, ctx.options.decoding, sink,
+    const FunctionEnd end = decode_function(ctx.module, ctx.labels, {ctx.options.decoding, ctx.options.strings}, sink,
                                             [&ctx] { return check_console(ctx); });
     if (end == FunctionEnd::stopped) stop_on_ctrl_c(ctx);
 }

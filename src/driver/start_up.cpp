@@ -5,7 +5,7 @@
 #include <new>
 
 #include "crl/record_reader.hpp"
-#include "driver/input_records.hpp"
+#include "crl/record_source.hpp"
 #include "driver/messages.hpp"
 #include "driver/output_sink.hpp"
 #include "driver/run_context.hpp"
@@ -58,6 +58,28 @@ bool asks_for_version(const std::string& first) { return first == "--version" ||
 }
 
 
+// Normalises the input name and finds the file it stands for.
+void find_input_file(RunContext& ctx, const std::string& typed) {
+    Options& o = ctx.options;
+    normalise_input_name(o.input_name);
+    if (o.input_name.size() > argument_field_limit) fail(ctx, messages::argument_too_long, o.input_name);
+    const InputLookup found = ctx.platform.find_input(o.input_name, typed);
+    if (found.several) fail(ctx, messages::several_matches, o.input_name);
+    ctx.input_path = found.path;
+}
+
+// Reads the input once, as far as a CRL file can address: a longer file
+// holds nothing its directory or modules reach, and a pipe is not read to
+// its end. A short read is no error; the loader refuses what it lacks.
+void read_input(RunContext& ctx, InputFile& input) {
+    try {
+        ctx.input_bytes.resize(crl_file_reach);
+    } catch (const std::bad_alloc&) {
+        fail(ctx, messages::tables_not_reserved);
+    }
+    ctx.input_bytes.resize(input.read(ctx.input_bytes));
+}
+
 void settle_selection(Options& o) {
     if (!o.selecting) return;
     for (char& c : o.select_name) c = ascii_upper(c);
@@ -91,17 +113,14 @@ void start_up(RunContext& ctx, std::span<const std::string> arguments) {
     Options& o = ctx.options;
     o.input_name = arguments[0];
     parse_options(ctx, arguments);
-    normalise_input_name(o.input_name);
-    if (o.input_name.size() > argument_field_limit) fail(ctx, messages::argument_too_long, o.input_name);
-    const InputLookup found = ctx.platform.find_input(o.input_name, arguments[0]);
-    if (found.several) fail(ctx, messages::several_matches, o.input_name);
-    ctx.input_path = found.path;
+    if (!o.from_standard_input) find_input_file(ctx, arguments[0]);
     auto input = open_input(ctx);
     ctx.input_identity = input->identity();
     reserve_tables(ctx);
-    InputRecords source(*input);
-    ctx.directory.area_read = read_records(ctx.module, source, directory_records, 0);
+    read_input(ctx, *input);
     close_input(ctx, std::move(input));
+    ByteRecords source(ctx.input_bytes);
+    ctx.directory.area_read = read_records(ctx.module, source, directory_records, 0);
     if (o.to_file) {
         open_output(ctx);
         if (o.output_mode == OutputMode::append) emit(ctx, "\n");
@@ -153,7 +172,12 @@ void reserve_tables(RunContext& ctx) {
 }
 
 std::unique_ptr<InputFile> open_input(RunContext& ctx) {
-    auto file = ctx.input_path.empty() ? nullptr : ctx.platform.open_input(ctx.input_path);
+    std::unique_ptr<InputFile> file;
+    if (ctx.options.from_standard_input) {
+        file = ctx.platform.open_standard_input();
+    } else if (!ctx.input_path.empty()) {
+        file = ctx.platform.open_input(ctx.input_path);
+    }
     if (!file) fail(ctx, messages::input_not_opened, ctx.options.input_name);
     return file;
 }

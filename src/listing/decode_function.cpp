@@ -1,33 +1,63 @@
 #include "listing/decode_function.hpp"
 
-#include "data/strings.hpp"
-#include "z80/decode_context.hpp"
+#include <array>
+#include <span>
+#include <string>
+
+#include "strings/strings.hpp"
 #include "z80/instruction_stream.hpp"
-#include "z80/unprefixed.hpp"
+#include "z80/print_line.hpp"
 
 namespace murke {
 
-FunctionEnd decode_function(const FunctionModule& module, const LabelTable& labels, const DecodeOptions& options,
+namespace {
+
+// JP nn: string recognition looks at what follows it.
+bool is_far_jump(const Instruction& insn) {
+    return insn.status == DecodeStatus::decoded && insn.mnemonic == Mnemonic::JP &&
+           insn.operands[0].kind == OperandKind::immediate;
+}
+
+// One instruction line: a tab, the instruction's text and a line feed.
+void emit_line(TextSink& sink, const Instruction& insn, const PrintOptions& print, std::string& line) {
+    std::array<char, 128> buffer;
+    buffer[0] = '\t';
+    if (const auto length = print_instruction_into(insn, print, std::span(buffer).subspan(1, buffer.size() - 2))) {
+        buffer[1 + *length] = '\n';
+        sink.emit(std::string_view(buffer.data(), *length + 2));
+        return;
+    }
+    line.assign(1, '\t');
+    print_instruction(insn, print, line);
+    line += '\n';
+    sink.emit(line);
+}
+
+}  // namespace
+
+FunctionEnd decode_function(const FunctionModule& module, const LabelTable& labels, const ListingOptions& options,
                             TextSink& sink, const ConsoleCheck& check_console) {
-    DecodeContext ctx{module, labels, options, sink};
-    DecodeState& d = ctx.decode;
-    d.pc = module.jump_table_end;
-    d.reloc_cursor = 0;
+    const DecodeInput input{module, labels, options.decode};
+    InstructionStream stream(input, sink, module.jump_table_end);
     // Code that ends inside its own jump table has no instruction to show.
-    if (module.code_length < d.pc) {
-        (void)end_function(ctx, Pending::none);
+    if (module.code_length < module.jump_table_end) {
+        stream.end_function();
         return FunctionEnd::finished;
     }
+    const PrintOptions print{options.decode.only_8080};
+    std::string line;  // for a line too long for the buffer
+    bool after_jump = false;
     for (;;) {
         if (check_console && check_console() == Flow::stop) return FunctionEnd::stopped;
-        d.relative_branch = false;
-        if (fetch_opcode(ctx) == Flow::stop) return FunctionEnd::finished;
-        if (recognise_strings(ctx) == Flow::stop) return FunctionEnd::finished;
-        emit_char(ctx, '\t');
-        d.after_jump = false;
-        octal_split(d, d.byte[1]);
-        if (decode_unprefixed(ctx) == Flow::stop) return FunctionEnd::finished;
-        emit(ctx, "\n");
+        if (stream.start_instruction() == Flow::stop) return FunctionEnd::finished;
+        if (recognise_strings(stream, options.strings, after_jump) == Flow::stop) return FunctionEnd::finished;
+        const Instruction insn = stream.decode();
+        emit_line(sink, insn, print, line);
+        if (insn.status == DecodeStatus::cut_off) {
+            stream.end_function();
+            return FunctionEnd::finished;
+        }
+        after_jump = is_far_jump(insn);
     }
 }
 

@@ -1,15 +1,15 @@
 // The lines of one function: the walk over its code from jump_table_end, one
-// instruction per line, each offered to string recognition and then to the
-// opcode map.
+// instruction per line, each offered to string recognition and then decoded
+// and printed.
 #pragma once
 
 #include <functional>
 
 #include "crl/function_module.hpp"
 #include "crl/labels.hpp"
-#include "z80/decode_options.hpp"
+#include "murke/options.hpp"
+#include "murke/text_sink.hpp"
 #include "z80/flow.hpp"
-#include "z80/text_sink.hpp"
 
 namespace murke {
 
@@ -24,7 +24,7 @@ using ConsoleCheck = std::function<Flow()>;
 
 // Prints the lines of the loaded `module`, whose `labels` are built, up to
 // and including "\tENDFUNC\n", unless `check_console` stops it first.
-FunctionEnd decode_function(const FunctionModule& module, const LabelTable& labels, const DecodeOptions& options,
+FunctionEnd decode_function(const FunctionModule& module, const LabelTable& labels, const ListingOptions& options,
                             TextSink& sink, const ConsoleCheck& check_console = {});
 
 }  // namespace murke

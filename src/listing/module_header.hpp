@@ -2,7 +2,7 @@
 #pragma once
 
 #include "crl/function_module.hpp"
-#include "z80/text_sink.hpp"
+#include "murke/text_sink.hpp"
 
 namespace murke {
 

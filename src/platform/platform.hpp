@@ -21,14 +21,13 @@ struct FileIdentity {
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
-// A regular file opened read-only in binary mode.
+// The input opened read-only in binary mode: a regular file, or standard
+// input. It is read from its start, once, in order.
 class InputFile {
 public:
     virtual ~InputFile() = default;
     virtual FileIdentity identity() const = 0;
-    // Positions the file at `offset` bytes from its start.
-    virtual bool seek(std::uint32_t offset) = 0;
-    // Reads up to `into.size()` bytes; a short count at the end is no error.
+    // Reads until `into` is full or the input ends; a short count is no error.
     virtual std::size_t read(std::span<std::uint8_t> into) = 0;
     virtual bool close() = 0;
 };
@@ -41,9 +40,6 @@ public:
     // Writes all of `bytes`; false when any of them could not be written.
     virtual bool write(std::span<const std::uint8_t> bytes) = 0;
     virtual bool close() = 0;
-    // False for a pipe, a FIFO, a terminal or a device: such a file is kept
-    // open for the whole run, since closing it would end what its reader sees.
-    virtual bool is_regular() const = 0;
 };
 
 // The byte that ends an MS-DOS text file.
@@ -51,8 +47,9 @@ inline constexpr std::uint8_t end_mark = 0x1A;
 
 enum class OutputMode {
     create,  // "w": create, or empty an existing file
-    append,  // "a+": create, or append after dropping one trailing 0x1A
-    resume,  // continue a file this run wrote: append only, no read access needed
+    append,  // "a+": create, or append after dropping one trailing 0x1A of a
+             // regular file; anything else (a FIFO, a device) is opened
+             // write-only and never read
 };
 
 // Where the input file named `name` is stored: the name `typed` by the user
@@ -100,6 +97,10 @@ public:
     virtual InputLookup find_input(const std::string& name, const std::string& typed) = 0;
     // `path` as it stands; nullptr when it cannot be opened, or is no regular file.
     virtual std::unique_ptr<InputFile> open_input(const std::string& path) = 0;
+    // Standard input as the CRL file (a pipe, a FIFO, a redirected file);
+    // nullptr when it is a terminal, a directory or closed. Closing it leaves
+    // the process's descriptor open.
+    virtual std::unique_ptr<InputFile> open_standard_input() = 0;
     // The file that `name` stands for (links followed); nothing when none.
     virtual std::optional<FileIdentity> identity_of(const std::string& name) = 0;
     virtual std::unique_ptr<OutputFile> open_output(const std::string& name,

@@ -27,30 +27,35 @@ FileIdentity identity_from(const struct stat& info) {
     return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
+// `owned` is false for standard input, whose descriptor stays open when
+// the file is closed: the process keeps it, and no later open may take its number.
 class PosixInputFile final : public InputFile {
 public:
-    PosixInputFile(int fd, FileIdentity identity) : fd_(fd), identity_(identity) {}
-    ~PosixInputFile() override { close_once(fd_); }
+    PosixInputFile(int fd, FileIdentity identity, bool owned) : fd_(fd), identity_(identity), owned_(owned) {}
+    ~PosixInputFile() override { (void)close(); }
     PosixInputFile(const PosixInputFile&) = delete;
     PosixInputFile& operator=(const PosixInputFile&) = delete;
 
-    bool seek(std::uint32_t offset) override {
-        return fd_ >= 0 && ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) != -1;
-    }
     std::size_t read(std::span<std::uint8_t> into) override {
         return fd_ >= 0 ? read_full(fd_, into) : 0;
     }
-    bool close() override { return close_once(fd_); }
+    bool close() override {
+        if (owned_) return close_once(fd_);
+        const bool was_open = fd_ >= 0;
+        fd_ = -1;
+        return was_open;
+    }
     FileIdentity identity() const override { return identity_; }
 
 private:
     int fd_;
     FileIdentity identity_;
+    bool owned_;
 };
 
 class PosixOutputFile final : public OutputFile {
 public:
-    PosixOutputFile(int fd, bool regular) : fd_(fd), regular_(regular) {}
+    explicit PosixOutputFile(int fd) : fd_(fd) {}
     ~PosixOutputFile() override { close_once(fd_); }
     PosixOutputFile(const PosixOutputFile&) = delete;
     PosixOutputFile& operator=(const PosixOutputFile&) = delete;
@@ -59,21 +64,15 @@ public:
         return fd_ >= 0 && write_all(fd_, bytes);
     }
     bool close() override { return close_once(fd_); }
-    bool is_regular() const override { return regular_; }
 
 private:
     int fd_;
-    bool regular_;
 };
 
-// Removes one end mark from the end of a regular file; other files (devices,
-// pipes) are left alone. False when the file cannot be read or shortened.
-bool drop_trailing_end_mark(int fd) {
-    struct stat info{};
-    if (::fstat(fd, &info) != 0) {
-        return false;
-    }
-    if (!S_ISREG(info.st_mode) || info.st_size == 0) {
+// Removes one end mark from the end of the regular file open on `fd` for
+// reading and appending. False when it cannot be read or shortened.
+bool drop_trailing_end_mark(int fd, const struct stat& info) {
+    if (info.st_size == 0) {
         return true;
     }
     std::uint8_t last = 0;
@@ -95,7 +94,15 @@ std::unique_ptr<InputFile> open_posix_input(const std::string& name) {
         close_once(fd);
         return nullptr;
     }
-    return std::make_unique<PosixInputFile>(fd, identity_from(info));
+    return std::make_unique<PosixInputFile>(fd, identity_from(info), true);
+}
+
+std::unique_ptr<InputFile> posix_standard_input(int fd) {
+    struct stat info{};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || ::isatty(fd)) {
+        return nullptr;
+    }
+    return std::make_unique<PosixInputFile>(fd, identity_from(info), false);
 }
 
 std::optional<FileIdentity> posix_identity_of(const std::string& name) {
@@ -107,19 +114,31 @@ std::optional<FileIdentity> posix_identity_of(const std::string& name) {
 }
 
 std::unique_ptr<OutputFile> open_posix_output(const std::string& name, OutputMode mode) {
-    int flags = O_WRONLY | O_CREAT | O_TRUNC;
-    if (mode == OutputMode::append) flags = O_RDWR | O_CREAT | O_APPEND;
-    if (mode == OutputMode::resume) flags = O_WRONLY | O_CREAT | O_APPEND;
-    int fd = ::open(name.c_str(), flags | O_NOCTTY | O_CLOEXEC, 0666);
+    if (mode == OutputMode::create) {
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+        return fd < 0 ? nullptr : std::make_unique<PosixOutputFile>(fd);
+    }
+    // Appending reads the last byte of a regular file. Anything else that the
+    // name already stands for (a FIFO, a device) is opened write-only: read
+    // access would make this process a reader of its own output.
+    struct stat named{};
+    if (::stat(name.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+        const int fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);
+        return fd < 0 ? nullptr : std::make_unique<PosixOutputFile>(fd);
+    }
+    // O_NONBLOCK: a FIFO put in place of the name meanwhile must not make the
+    // open wait; it is refused below.
+    int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) {
         return nullptr;
     }
     struct stat info{};
-    if (::fstat(fd, &info) != 0 || (mode == OutputMode::append && !drop_trailing_end_mark(fd))) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(fd, F_SETFL, O_APPEND) != 0 ||
+        !drop_trailing_end_mark(fd, info)) {
         close_once(fd);
         return nullptr;
     }
-    return std::make_unique<PosixOutputFile>(fd, S_ISREG(info.st_mode));
+    return std::make_unique<PosixOutputFile>(fd);
 }
 
 }  // namespace murke

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include <poll.h>
@@ -17,7 +18,13 @@ namespace murke {
 
 namespace {
 
-constexpr std::size_t console_buffer_size = 4096;
+// A terminal gets its text in small blocks, so that a paused or stopped
+// listing shows what came before; a pipe or a file in the blocks of the
+// output file's stream, so that a run takes a few writes.
+constexpr std::size_t terminal_buffer_size = 4096;
+constexpr std::size_t stream_buffer_size = 16384;
+
+std::size_t buffer_size_for(int fd) { return ::isatty(fd) == 1 ? terminal_buffer_size : stream_buffer_size; }
 
 std::span<const std::uint8_t> as_bytes(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
@@ -28,13 +35,13 @@ constexpr short hang_up_events = POLLHUP | POLLERR | POLLNVAL;
 }  // namespace
 
 PosixPlatform::PosixPlatform(int input_fd, int output_fd, int message_fd)
-    : output_{output_fd, {}},
-      messages_{message_fd, {}},
+    : output_{output_fd, std::vector<char>(buffer_size_for(output_fd))},
+      messages_{message_fd, std::vector<char>(buffer_size_for(message_fd))},
+      messages_at_once_(::isatty(message_fd) == 1),
       charset_(locale_message_charset()),
+      input_fd_(input_fd),
       keyboard_mode_(input_fd, output_fd),
       keyboard_fd_(keyboard_mode_.active() ? input_fd : -1) {
-    output_.pending.reserve(console_buffer_size);
-    messages_.pending.reserve(console_buffer_size);
 }
 
 PosixPlatform::~PosixPlatform() { (void)console_flush(); }
@@ -48,28 +55,31 @@ void PosixPlatform::write_now(Stream& stream, std::string_view bytes) {
 }
 
 void PosixPlatform::append(Stream& stream, std::string_view bytes) {
-    if (stream.pending.size() + bytes.size() > console_buffer_size) write_out(stream);
-    if (bytes.size() >= console_buffer_size) {
+    if (bytes.empty()) return;
+    if (stream.used + bytes.size() > stream.buffer.size()) write_out(stream);
+    if (bytes.size() >= stream.buffer.size()) {
         write_now(stream, bytes);
-    } else {
-        stream.pending.append(bytes);
+        return;
     }
+    std::memcpy(stream.buffer.data() + stream.used, bytes.data(), bytes.size());
+    stream.used += bytes.size();
 }
 
 void PosixPlatform::write_out(Stream& stream) {
-    write_now(stream, stream.pending);
-    stream.pending.clear();
+    write_now(stream, std::string_view(stream.buffer.data(), stream.used));
+    stream.used = 0;
 }
 
 bool PosixPlatform::console_write(std::string_view bytes) {
-    write_out(messages_);
+    if (messages_.used != 0) write_out(messages_);
     append(output_, bytes);
     return !output_.failed;
 }
 
 void PosixPlatform::message_write(std::string_view bytes) {
-    write_out(output_);
+    if (output_.used != 0) write_out(output_);
     append(messages_, bytes);
+    if (messages_at_once_) write_out(messages_);
 }
 
 bool PosixPlatform::console_flush() {
@@ -145,6 +155,10 @@ InputLookup PosixPlatform::find_input(const std::string& name, const std::string
 
 std::unique_ptr<InputFile> PosixPlatform::open_input(const std::string& path) {
     return open_posix_input(path);
+}
+
+std::unique_ptr<InputFile> PosixPlatform::open_standard_input() {
+    return posix_standard_input(input_fd_);
 }
 
 std::optional<FileIdentity> PosixPlatform::identity_of(const std::string& name) {

@@ -3,6 +3,7 @@
 
 #include <signal.h>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "platform/interrupt_signal.hpp"
@@ -13,8 +14,9 @@
 namespace murke {
 
 // The listing goes to `output_fd`, messages to `message_fd`, each through a
-// buffer of a few KiB, written out when full, before the other stream is
-// written, on console_flush and at the end. Keys come from `input_fd` only
+// buffer of a few KiB (4 on a terminal, 16 elsewhere), written out when full, before the other stream is
+// written, on console_flush and at the end; messages to a terminal are also
+// written at once, so that a person sees the progress as it happens. Keys come from `input_fd` only
 // when it and `output_fd` are both terminals and this process is in the
 // foreground; the terminal is then switched to raw input for the lifetime of
 // this object (see terminal_mode.hpp). Anything else (a pipe, a file, a
@@ -22,8 +24,9 @@ namespace murke {
 // SIGPIPE and SIGXFSZ are ignored, so that a closed pipe or a file-size limit
 // makes the write fail instead of killing the process. Messages are written
 // in the character set of the locale (UTF-8 or else Shift-JIS). The
-// descriptors stay open at the end. One instance at a time (signal handling
-// is process-wide).
+// descriptors stay open at the end. `input_fd` is also where a CRL file given
+// as "-" is read from; it is then no terminal, so no key is read from it. One
+// instance at a time (signal handling is process-wide).
 class PosixPlatform final : public Platform {
 public:
     explicit PosixPlatform(int input_fd = STDIN_FILENO, int output_fd = STDOUT_FILENO,
@@ -45,6 +48,7 @@ public:
 
     InputLookup find_input(const std::string& name, const std::string& typed) override;
     std::unique_ptr<InputFile> open_input(const std::string& path) override;
+    std::unique_ptr<InputFile> open_standard_input() override;
     std::optional<FileIdentity> identity_of(const std::string& name) override;
     std::unique_ptr<OutputFile> open_output(const std::string& name, OutputMode mode) override;
 
@@ -55,7 +59,8 @@ private:
     // One buffered standard stream; `failed` stays set after a failed write.
     struct Stream {
         int fd;
-        std::string pending;
+        std::vector<char> buffer;  // its size is the buffer's capacity
+        std::size_t used = 0;
         bool failed = false;
     };
     static void write_now(Stream& stream, std::string_view bytes);
@@ -64,10 +69,12 @@ private:
 
     Stream output_;
     Stream messages_;
+    bool messages_at_once_;
     MessageCharset charset_;
     ScopedSignal pipe_signal_{SIGPIPE, SIG_IGN};
     ScopedSignal file_size_signal_{SIGXFSZ, SIG_IGN};
     InterruptCatcher interrupt_;
+    int input_fd_;
     RawKeyboardMode keyboard_mode_;
     int keyboard_fd_;  // -1 when there is no keyboard to read
 };

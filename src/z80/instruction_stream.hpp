@@ -1,40 +1,60 @@
-// The frame of the decoder: the fetches that move pc and notice the end of
-// the function, cut-off instructions, the label guard, and the shared operand
-// printers.
+// The walk over a function's code: the position, the label definitions at
+// instruction starts, the end of the code, and the decoding of the
+// instruction at the position. String recognition takes its bytes from here.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
-#include "z80/decode_context.hpp"
+#include "murke/text_sink.hpp"
+#include "z80/decode_instruction.hpp"
 #include "z80/flow.hpp"
 
 namespace murke {
 
-// Starts an instruction: byte 1 and the label definition of its offset.
-Flow fetch_opcode(DecodeContext& ctx);
-// Takes the byte at pc as byte `position` of the instruction.
-Flow fetch_byte(DecodeContext& ctx, std::size_t position, Pending pending);
-// Takes two bytes as bytes `first_position` and `first_position` + 1.
-Flow fetch_word(DecodeContext& ctx, std::size_t first_position, Pending first, Pending second);
-void flush_pending(DecodeContext& ctx, Pending pending);
-// The cut-off instruction's DB line, then "\tENDFUNC\n"; answers stop.
-Flow end_function(DecodeContext& ctx, Pending pending);
+// Offsets [first, end) of the code.
+struct CodeRange {
+    std::size_t first;
+    std::size_t end;
+};
 
-enum class OperandCheck { clear, label_inside };
-// Whether a label falls on one of the `n` bytes from pc on; if so prints
-// "DB\t" and byte 1 as the whole instruction.
-OperandCheck label_in_operand(DecodeContext& ctx, int n);
+class InstructionStream {
+public:
+    InstructionStream(const DecodeInput& input, TextSink& sink, std::uint16_t start)
+        : input_(input), sink_(sink), pc_(start) {}
 
-// Once per opcode byte; inline for that.
-inline void octal_split(DecodeState& d, std::uint8_t b) {
-    d.oct_hi = static_cast<std::uint8_t>(b >> 6);
-    d.oct_mid = static_cast<std::uint8_t>((b >> 3) & 7);
-    d.oct_lo = static_cast<std::uint8_t>(b & 7);
-}
+    std::uint16_t position() const { return pc_; }
+    // Starts an instruction at the position: its label definition, or at
+    // the end of the code "\tENDFUNC\n" and stop.
+    Flow start_instruction();
+    // Byte 1 of the instruction at the position.
+    std::uint8_t opcode() const { return code_byte(input_.module, pc_); }
+    // A byte of the code; nothing from the code length on.
+    std::optional<std::uint8_t> byte_in_code(std::size_t offset) const {
+        if (offset >= input_.module.code_length) return std::nullopt;
+        return code_byte(input_.module, offset);
+    }
+    bool label_at(std::size_t offset) const {
+        return murke::label_at(input_.labels, static_cast<std::uint16_t>(offset));
+    }
+    // The `count` bytes from the position on, which it moves past.
+    CodeRange take(std::size_t count);
+    // Decodes the instruction at the position and moves past it.
+    Instruction decode() {
+        Instruction insn = decode_instruction(input_, pc_, relocation_);
+        pc_ = static_cast<std::uint16_t>(pc_ + insn.length);
+        return insn;
+    }
+    // "\tENDFUNC\n": the function's last line.
+    void end_function() { sink_.emit("\tENDFUNC\n"); }
+    TextSink& sink() { return sink_; }
 
-void signed_displacement(DecodeState& d, int value);
-void reg8_name(DecodeContext& ctx, int r);
-void reg16_name(DecodeContext& ctx);
+private:
+    const DecodeInput& input_;
+    TextSink& sink_;
+    std::uint16_t pc_;
+    std::uint16_t relocation_ = 0;
+};
 
 }  // namespace murke

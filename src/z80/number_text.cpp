@@ -7,15 +7,13 @@ namespace murke {
 
 namespace {
 
-// Room for the longest form: "$", sign, ten digits, "D".
-constexpr std::size_t longest_text = 16;
-
 // Writes `value` in `base` (10 or 16, upper-case digits) with at least
 // `min_digits` digits, padded with zeros, from `out` on; answers the end.
+// The longest form, "$", sign, ten digits, "D", fits a NumberText.
 template <unsigned base>
 char* put_digits(char* out, unsigned value, std::size_t min_digits) {
     constexpr char digit_chars[] = "0123456789ABCDEF";
-    char digits[longest_text];
+    char digits[12];
     std::size_t n = 0;
     do {
         digits[n++] = digit_chars[value % base];
@@ -26,44 +24,55 @@ char* put_digits(char* out, unsigned value, std::size_t min_digits) {
     return out;
 }
 
-std::string label_text(unsigned number, bool definition) {
-    char text[longest_text];
-    text[0] = 'Z';
-    char* end = put_digits<10>(text + 1, number, 4);
+// `t` with its text ending at `end`, a place inside it.
+NumberText& ending_at(NumberText& t, const char* end) {
+    t.size = static_cast<std::uint8_t>(end - t.text);
+    return t;
+}
+
+NumberText label_text(unsigned number, bool definition) {
+    NumberText t;
+    t.text[0] = 'Z';
+    char* end = put_digits<10>(t.text + 1, number, 4);
     if (definition) *end++ = ':';
-    return std::string(text, end);
+    return ending_at(t, end);
 }
 
 }  // namespace
 
-std::string hex_number(unsigned value) {
-    char text[longest_text];
-    text[0] = '0';
-    char* end = put_digits<16>(text + 1, value, 1);
+NumberText hex_number_text(unsigned value) {
+    NumberText t;
+    t.text[0] = '0';
+    char* end = put_digits<16>(t.text + 1, value, 1);
     *end++ = 'H';
-    return std::string(text, end);
+    return ending_at(t, end);
 }
 
-std::string hex_word(std::uint8_t high, std::uint8_t low) {
-    char text[longest_text];
-    text[0] = '0';
-    char* end = put_digits<16>(text + 1, high, 1);
+NumberText hex_word_text(std::uint8_t high, std::uint8_t low) {
+    NumberText t;
+    t.text[0] = '0';
+    char* end = put_digits<16>(t.text + 1, high, 1);
     end = put_digits<16>(end, low, 2);
     *end++ = 'H';
-    return std::string(text, end);
+    return ending_at(t, end);
 }
 
-std::string label_reference(unsigned number) { return label_text(number, false); }
+NumberText decimal_text(unsigned value) {
+    NumberText t;
+    return ending_at(t, put_digits<10>(t.text, value, 1));
+}
 
-std::string label_definition(unsigned number) { return label_text(number, true); }
+NumberText label_reference_text(unsigned number) { return label_text(number, false); }
 
-std::string relative_distance(char sign, unsigned magnitude) {
-    char text[longest_text];
-    text[0] = '$';
-    text[1] = sign;
-    char* end = put_digits<10>(text + 2, magnitude, 1);
+NumberText label_definition_text(unsigned number) { return label_text(number, true); }
+
+NumberText relative_distance_text(char sign, unsigned magnitude) {
+    NumberText t;
+    t.text[0] = '$';
+    t.text[1] = sign;
+    char* end = put_digits<10>(t.text + 2, magnitude, 1);
     *end++ = 'D';
-    return std::string(text, end);
+    return ending_at(t, end);
 }
 
 }  // namespace murke

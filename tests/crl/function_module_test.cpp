@@ -1,7 +1,11 @@
 // Loading modules: needed functions, jump table, size and label limits,
-// seek and close errors, damaged lists and short files.
+// seek errors, the reach of the file, damaged lists and short files.
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "crl/function_module.hpp"
+#include "crl/record_source.hpp"
 #include "driver/messages.hpp"
 #include "support/shown.hpp"
 #include "support/run_helpers.hpp"
@@ -88,13 +92,30 @@ TEST(LoadModule, RelocationEntryLimit) {
     }
 }
 
-TEST(LoadModule, TwoSeeksAndTheRecordReadsOfTheLayout) {
-    // Start-up reads 6 records; the load 5 + (300 / 128 + 2) + ((3 + 2) / 64 + 1).
+TEST(LoadModule, TheFileIsReadOnceAtStartUp) {
     FakePlatform p;
-    const RunResult r = run_functions(p, {{"F", {.code = Bytes(300, 0), .relocations = {0, 2, 4}}}});
+    const RunResult r = run_functions(p, {{"F", {.code = Bytes(300, 0), .relocations = {0, 2, 4}}},
+                                          {"G", {.code = {0}}}});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(p.seeks, 2);
-    EXPECT_EQ(p.reads, 6 + 5 + 4 + 1);
+    EXPECT_EQ(p.reads, 1);
+}
+
+// The largest module the format allows, at the end of the first 64 KiB: the
+// bytes read at start-up hold all of it, and a file one byte shorter is cut off.
+TEST(LoadModule, TheFileIsReadAsFarAsTheLastModuleReaches) {
+    const Bytes module = module_bytes(with_relocations(5868, max_labels));
+    constexpr std::uint16_t offset = 0xFFF0;
+    Bytes file = directory_bytes({"F"}, {offset});
+    file.resize(offset, 0x00);
+    file.insert(file.end(), module.begin(), module.end());
+    FakePlatform p;
+    const RunResult r = run_file(p, file);
+    EXPECT_EQ(r.status, 0) << without_banner(r.console).substr(0, 200);
+    EXPECT_NE(r.console.find("\t;size 5868\n"), std::string::npos);
+
+    file.pop_back();
+    FakePlatform q;
+    EXPECT_NE(run_file(q, file).console.find(shown(messages::file_cut_off, "T.CRL")), std::string::npos);
 }
 
 TEST(LoadModule, SizeLineIsDecimal) {
@@ -103,28 +124,37 @@ TEST(LoadModule, SizeLineIsDecimal) {
     EXPECT_NE(r.console.find("\tFUNCTION\tF\n\t;size 300\n"), std::string::npos);
 }
 
-TEST(LoadModule, SeekAndCloseErrors) {
-    struct Case {
-        int failing_seek;
-        bool close_fails;
-        std::string message;
-    };
-    // Seek 0 is the module, seek 1 its code; start-up reads without seeking.
-    for (const Case& c : {Case{0, false, shown(messages::seek_error_1)}, Case{1, false, shown(messages::seek_error_2)}}) {
-        FakePlatform p;
-        p.failing_seek = c.failing_seek;
-        const RunResult r = run_functions(p, {{"F", {.code = {0}}}});
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(without_banner(r.console), "\tFUNCTION\tF\n" + std::string(c.message));
+// A record source whose seek numbered `failing` fails.
+class FailingSeeks final : public RecordSource {
+public:
+    FailingSeeks(std::span<const std::uint8_t> bytes, int failing) : bytes_(bytes), failing_(failing) {}
+    bool seek(std::uint32_t offset) override { return seeks_++ != failing_ && bytes_.seek(offset); }
+    std::size_t read(std::span<std::uint8_t> record) override { return bytes_.read(record); }
+
+private:
+    ByteRecords bytes_;
+    int failing_;
+    int seeks_ = 0;
+};
+
+TEST(LoadModule, SeekErrorsOfTheSource) {
+    // Seek 0 is the module, seek 1 its code.
+    const Bytes module = module_bytes({.code = {0}});
+    for (const auto& [failing, error] :
+         {std::pair{0, LoadError::seek_to_module}, std::pair{1, LoadError::seek_to_code}}) {
+        FailingSeeks source(module, failing);
+        FunctionModule m;
+        EXPECT_EQ(load_module(source, 0, m), error);
     }
 }
 
-TEST(LoadModule, AtMostOneFileIsOpenAndEachLoadReopensTheOutput) {
+TEST(LoadModule, TheInputIsClosedBeforeTheOutputIsOpenedOnce) {
     FakePlatform p;
     const RunResult r = run_functions(p, {{"A", {.code = {0}}}, {"B", {.code = {0}}}}, {"T", "OUT"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(p.most_open_files, 1);
     EXPECT_EQ(p.open_files, 0);
+    EXPECT_EQ(p.output_opens, 1);
 }
 
 TEST(LoadModule, MoreThanEightyEightNeededFunctions) {

@@ -61,19 +61,12 @@ TEST(OutputFile, WithoutAppendAnExistingFileIsReplaced) {
     EXPECT_EQ(p.files["OUT.ASM"], listing_in_file);
 }
 
-TEST(OutputFile, CannotBeCreatedOrReopened) {
+TEST(OutputFile, CannotBeCreated) {
     FakePlatform p = platform_with_functions();
     p.output_opens_allowed = 0;
     RunResult r = run_in_process(p, {"T", "OUT.ASM"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.console, shown(messages::output_not_created, "OUT.ASM"));
-
-    FakePlatform q = platform_with_functions();
-    q.output_opens_allowed = 2;  // start-up and the first module
-    r = run_in_process(q, {"T", "OUT.ASM"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.console.find(shown(messages::output_not_reopened, "OUT.ASM")), std::string::npos);
-    EXPECT_EQ(q.files["OUT.ASM"], "\tFUNCTION\tONE\r\n\t;size 1\r\n\tNOP\r\n\tENDFUNC\r\n\r\n\tFUNCTION\tTWO\r\n");
 }
 
 TEST(OutputFile, FullDiskIsReportedAndEndsWithStatusOne) {
@@ -131,13 +124,14 @@ TEST(OutputFile, ClosedStandardOutputEndsTheConsoleListingAtItsFirstFailedWrite)
     EXPECT_EQ(without_banner(p.err), "") << "no message: the reader is gone";
 }
 
-TEST(OutputFile, NoRegularFileIsKeptOpenForTheWholeRun) {
+TEST(OutputFile, NoRegularFileKeepsWhatItHeldUnderAppend) {
+    // A FIFO's bytes are its reader's: -A finds no end mark to remove.
     FakePlatform p = platform_with_functions();
     p.not_regular = {"OUT"};
-    const RunResult r = run_in_process(p, {"T", "OUT", "-g"});
+    p.files["OUT"] = "\x1A";
+    const RunResult r = run_in_process(p, {"T", "OUT", "-g", "-a"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(p.most_open_files, 2) << "the input is opened beside the output";
-    EXPECT_EQ(p.files["OUT"].back(), '\x1A');
+    EXPECT_EQ(p.files["OUT"], "\x1A\r\n" + listing_in_file);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The example program, built on the library's public header alone, prints
-// what murke prints for the same function.
+// The example programs, built on the library's public headers alone: one
+// prints what murke prints for the same function, the other each
+// function's name, size and externals.
 #include <gtest/gtest.h>
 
 #include "support/run_helpers.hpp"
@@ -16,6 +17,12 @@ TEST(ExampleProgram, PrintsTheListingMurkePrintsForEachFunctionOfTheSample) {
         EXPECT_EQ(example.status, 0) << name;
         EXPECT_EQ(example.out, without_banner(murke.out)) << name;
     }
+}
+
+TEST(ExampleProgram, ListsEachFunctionWithItsSizeAndExternals) {
+    const ProcessResult listed = run_program({MURKE_LIST_EXAMPLE, sample}, ".");
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_EQ(listed.out, "MAIN 44 PRINTF GREET\nGREET 26\n");
 }
 
 TEST(ExampleProgram, UnknownFunctionEndsWithStatusOne) {

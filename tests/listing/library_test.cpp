@@ -1,89 +1,105 @@
-// The reader and the decoder as a library, with no platform and no run: a
-// CRL file from its bytes to the lines of its functions.
+// The library through its public headers alone: a CRL file from its bytes
+// to the lines of its functions, and the misuse it refuses.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <span>
+#include <set>
 #include <string>
-#include <vector>
+#include <variant>
 
-#include "murke_core.hpp"
+#include "murke/murke.hpp"
 #include "support/crl_builder.hpp"
 #include "support/sample_crl.hpp"
 
 namespace murke::test {
 namespace {
 
-class StringSink final : public TextSink {
-public:
-    std::string text;
-    void emit(std::string_view t) override { text += t; }
-    void emit_char(char c) override { text += c; }
-};
+Function load(const CrlFile& file, std::string_view name) {
+    const DirectoryEntry* entry = file.find(name);
+    EXPECT_TRUE(entry) << name;
+    auto loaded = file.load(*entry);
+    EXPECT_TRUE(std::holds_alternative<Function>(loaded)) << name;
+    return std::move(std::get<Function>(loaded));
+}
 
-// What a caller keeps from one function to the next.
-struct Reader {
-    Bytes file;
-    ByteRecords source{file};
-    std::vector<DirectoryEntry> entries;
-    FunctionModule module;
-    LabelTable labels;
-
-    // The module and the label table as they are made: the first load and
-    // the first build give them their room.
-    explicit Reader(Bytes bytes) : file(std::move(bytes)) {
-        const std::size_t area = std::min(file.size(), directory_area_size);
-        EXPECT_TRUE(parse_directory(std::span(file).first(area), entries));
-    }
-
-    // Loads entry `index`, prints its header and decodes it into `sink`.
-    FunctionEnd decode(std::size_t index, TextSink& sink, const ConsoleCheck& check = {}) {
-        EXPECT_EQ(load_module(source, entries.at(index).module_offset, module), std::nullopt);
-        build_labels(module, labels);
-        print_module_header(module, sink);
-        return decode_function(module, labels, DecodeOptions{}, sink, check);
-    }
-};
-
-TEST(Library, DecodesEveryFunctionOfAFileWithOneModuleAndOneLabelTable) {
-    Reader reader(sample_crl());
-    ASSERT_EQ(reader.entries.size(), 2u);
-    EXPECT_EQ(reader.entries[1].name, "GREET");
+TEST(Library, ListsEveryFunctionOfAFile) {
+    const auto file = CrlFile::read(sample_crl());
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->functions().size(), 2u);
     StringSink sink;
-    EXPECT_EQ(reader.decode(0, sink), FunctionEnd::finished);
-    // The second function needs nothing: no externals, labels and decoding from 0.
-    EXPECT_EQ(reader.decode(1, sink), FunctionEnd::finished);
+    for (const DirectoryEntry& entry : file->functions()) load(*file, entry.name).print_listing(sink);
     EXPECT_EQ(sink.text,
-              "\t;size 44\n\tEXTERNAL\tPRINTF\n\tEXTERNAL\tGREET\n"
+              "\tFUNCTION\tMAIN\n\t;size 44\n\tEXTERNAL\tPRINTF\n\tEXTERNAL\tGREET\n"
               "\tLD\tHL,Z0000\n\tJP\tZ0001\nZ0000:\tDB\t'Hello from MURKE-x',0AH\n\tDB\t0\n"
               "Z0001:\tPUSH\tHL\n\tCALL\tPRINTF\n\tPOP\tDE\n\tCALL\tGREET\n\tRET\n\tENDFUNC\n"
-              "\t;size 26\n"
+              "\tFUNCTION\tGREET\n\t;size 26\n"
               "Z0000:\tCALL\t030AH\t;ma1toh\n\tLD\tB,03H\n\tLD\tA,(HL)\n\tCP\t0AH\n\tJR\tZ,$+7D\n"
               "\tCALL\t014DH\t;LDEI\n\tDW\t300\n\tDJNZ\t$-10D\n\tBIT\t7,(IX+5D)\n\tLDIR\t\n\tJP\tZ0000\n"
               "\tENDFUNC\n");
 }
 
-TEST(Library, ConsoleCheckStopsTheDecodingBeforeAnInstruction) {
-    Reader reader(sample_crl());
-    StringSink sink;
-    int checks = 0;
-    const auto stop_at_second = [&checks] { return ++checks < 2 ? Flow::go_on : Flow::stop; };
-    EXPECT_EQ(reader.decode(1, sink, stop_at_second), FunctionEnd::stopped);
-    EXPECT_EQ(sink.text, "\t;size 26\nZ0000:\tCALL\t030AH\t;ma1toh\n");
+// A function holds its own code, externals and labels: it outlives the
+// file, and its instructions name its externals.
+TEST(Library, AFunctionDecodesOnItsOwn) {
+    std::optional<Function> main_function;
+    {
+        const auto file = CrlFile::read(sample_crl());
+        ASSERT_TRUE(file);
+        main_function.emplace(load(*file, "MAIN"));
+    }
+    EXPECT_EQ(main_function->name(), "MAIN");
+    EXPECT_EQ(main_function->size(), 44u);
+    EXPECT_EQ(main_function->externals(), (std::vector<std::string>{"PRINTF", "GREET"}));
+    DecodeCursor cursor{main_function->code_start()};
+    EXPECT_EQ(print_instruction(main_function->decode(cursor)), "LD\tHL,Z0000");
+    const Instruction jump = main_function->decode(cursor);
+    EXPECT_EQ(print_instruction(jump), "JP\tZ0001");
+    EXPECT_EQ(jump.operands[0].referent, Referent::label);
 }
 
-TEST(Library, RefusedModulesComeBackAsLoadErrors) {
+TEST(Library, RefusesWhatCannotBeRead) {
+    Bytes broken_directory(768, 'A');
+    EXPECT_FALSE(CrlFile::read(broken_directory));
+    EXPECT_FALSE(CrlFile::read({}));
+
     ModuleSpec too_many_labels{.code = Bytes(4002, 0)};
-    for (std::uint16_t i = 0; i <= max_labels; ++i) too_many_labels.relocations.push_back(static_cast<std::uint16_t>(2 * i));
-    const std::vector<std::pair<ModuleSpec, LoadError>> cases = {
-        {{.code = Bytes(5869, 0)}, LoadError::function_too_large},
-        {too_many_labels, LoadError::too_many_labels},
-        {{.needed = {"NINECHARS"}, .code = jump_table(1)}, LoadError::needed_name_too_long},
+    for (std::uint16_t i = 0; i <= 2000; ++i) too_many_labels.relocations.push_back(static_cast<std::uint16_t>(2 * i));
+    Bytes cut_off = build_crl({{"F", {.code = Bytes(200, 0)}}});
+    cut_off.resize(cut_off.size() - 150);
+    const std::vector<std::pair<Bytes, LoadError>> cases = {
+        {build_crl({{"F", {.code = Bytes(5869, 0)}}}), LoadError::function_too_large},
+        {build_crl({{"F", too_many_labels}}), LoadError::too_many_labels},
+        {build_crl({{"F", {.needed = {"NINECHARS"}, .code = jump_table(1)}}}), LoadError::needed_name_too_long},
+        // A file cut off inside a module gives no function to ask for a size or to decode.
+        {cut_off, LoadError::file_cut_off},
     };
-    for (const auto& [module, error] : cases) {
-        Reader reader(build_crl({{"F", module}}));
-        EXPECT_EQ(load_module(reader.source, reader.entries[0].module_offset, reader.module), error);
+    for (const auto& [bytes, error] : cases) {
+        const auto file = CrlFile::read(bytes);
+        ASSERT_TRUE(file);
+        const auto loaded = file->load(file->functions().at(0));
+        ASSERT_TRUE(std::holds_alternative<LoadError>(loaded)) << to_string(error);
+        EXPECT_EQ(std::get<LoadError>(loaded), error) << to_string(error);
     }
+}
+
+TEST(Library, EveryLoadErrorHasItsOwnText) {
+    std::set<std::string_view> texts;
+    for (int e = 0; e <= static_cast<int>(LoadError::file_cut_off); ++e) texts.insert(to_string(static_cast<LoadError>(e)));
+    EXPECT_EQ(texts.size(), 7u);
+    EXPECT_EQ(texts.count(""), 0u);
+}
+
+// A cursor past the code, or one that another function's decoding moved on,
+// reads nothing outside this function.
+TEST(Library, ACursorOutsideTheFunctionDecodesNothing) {
+    const auto file = CrlFile::read(sample_crl());
+    ASSERT_TRUE(file);
+    const Function greet = load(*file, "GREET");
+    DecodeCursor past{greet.size()};
+    const Instruction none = greet.decode(past);
+    EXPECT_EQ(none.status, DecodeStatus::cut_off);
+    EXPECT_EQ(none.length, 0);
+    DecodeCursor foreign{greet.code_start(), 60000};
+    EXPECT_EQ(print_instruction(greet.decode(foreign)), "CALL\t030AH\t;ma1toh");
 }
 
 }  // namespace

@@ -47,6 +47,13 @@ TEST(Console, TextIsBufferedAndArrivesInCallOrder) {
     close(pipe_fds[0]);
 }
 
+TEST(Console, MessagesToATerminalAreWrittenAtOnce) {
+    const test::PseudoTerminal terminal;
+    PosixPlatform platform(-1, -1, terminal.slave);
+    platform.message_write("\t[F]creating");
+    EXPECT_TRUE(test::readable_within(terminal.master, 1000));
+}
+
 TEST(Console, ClosedPipeOnStandardOutputFailsEveryWriteFromThenOn) {
     int pipe_fds[2];
     ASSERT_EQ(pipe(pipe_fds), 0);

@@ -1,4 +1,5 @@
-// Input and output files on POSIX: case-insensitive names, seek and read, "w" and "a+".
+// Input and output files on POSIX: case-insensitive names, reading, standard
+// input as a source, "w" and "a+".
 #include "platform/posix_files.hpp"
 
 #include "platform/case_insensitive_open.hpp"
@@ -10,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "pseudo_terminal.hpp"
 #include "support/temp_dir.hpp"
 
 namespace murke {
@@ -27,7 +31,6 @@ std::span<const std::uint8_t> bytes_of(const std::string& text) {
 std::string read_all(InputFile& file) {
     std::string all;
     std::array<std::uint8_t, 128> record{};
-    EXPECT_TRUE(file.seek(0));
     while (const std::size_t n = file.read(record)) {
         all.append(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(n));
     }
@@ -89,7 +92,7 @@ TEST(PosixFiles, DirectoryIsNoInputFile) {
     EXPECT_EQ(open_posix_input(dir.file("clib.crl")), nullptr);
 }
 
-TEST(PosixFiles, SeekAndReadRecordsWithAShortLastOne) {
+TEST(PosixFiles, ReadFillsTheSpanUpToTheEndOfTheFile) {
     TempDir dir;
     std::vector<std::uint8_t> content(300);
     for (std::size_t i = 0; i < content.size(); ++i) {
@@ -98,17 +101,44 @@ TEST(PosixFiles, SeekAndReadRecordsWithAShortLastOne) {
     test::write_file(dir.file("f.crl"), content);
     const std::unique_ptr<InputFile> file = open_posix_input(dir.file("f.crl"));
     ASSERT_NE(file, nullptr);
-    std::array<std::uint8_t, 128> record{};
-    ASSERT_TRUE(file->seek(256));
-    ASSERT_EQ(file->read(record), 44U);
-    EXPECT_TRUE(std::equal(record.begin(), record.begin() + 44, content.begin() + 256));
-    EXPECT_EQ(file->read(record), 0U);
-    ASSERT_TRUE(file->seek(1));
-    ASSERT_EQ(file->read(record), 128U);
-    EXPECT_TRUE(std::equal(record.begin(), record.end(), content.begin() + 1));
+    std::array<std::uint8_t, 512> bytes{};
+    ASSERT_EQ(file->read(bytes), 300U);
+    EXPECT_TRUE(std::equal(content.begin(), content.end(), bytes.begin()));
+    EXPECT_EQ(file->read(bytes), 0U);
     EXPECT_TRUE(file->close());
     EXPECT_FALSE(file->close());
-    EXPECT_FALSE(file->seek(0));
+}
+
+// A pipe and a redirected file are read to their end; closing leaves the
+// descriptor open. A terminal and a directory are no source.
+TEST(PosixFiles, StandardInputAsASource) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_EQ(::write(ends[1], "crl", 3), 3);
+    ::close(ends[1]);
+    {
+        const std::unique_ptr<InputFile> in = posix_standard_input(ends[0]);
+        ASSERT_NE(in, nullptr);
+        EXPECT_EQ(read_all(*in), "crl");
+        EXPECT_TRUE(in->close());
+    }
+    EXPECT_EQ(::close(ends[0]), 0) << "the descriptor stays open";
+
+    TempDir dir;
+    test::write_file(dir.file("f.crl"), "file");
+    const int fd = ::open(dir.file("f.crl").c_str(), O_RDONLY);
+    const std::unique_ptr<InputFile> in = posix_standard_input(fd);
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(in->identity(), posix_identity_of(dir.file("f.crl")));
+    EXPECT_EQ(read_all(*in), "file");
+    ::close(fd);
+
+    const test::PseudoTerminal terminal;
+    EXPECT_EQ(posix_standard_input(terminal.slave), nullptr);
+    const int folder = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    EXPECT_EQ(posix_standard_input(folder), nullptr);
+    ::close(folder);
+    EXPECT_EQ(posix_standard_input(-1), nullptr);
 }
 
 TEST(PosixFiles, CreateEmptiesAnExistingFile) {
@@ -159,6 +189,25 @@ TEST(PosixFiles, OutputFileNameIsUsedAsGiven) {
     EXPECT_EQ(test::read_file(dir.file("out.asm")), "kept");
     EXPECT_EQ(open_posix_output(dir.file("no/such/dir"), OutputMode::create), nullptr);
     EXPECT_EQ(open_posix_output(dir.path(), OutputMode::append), nullptr);
+}
+
+// A FIFO under -A is opened write-only: no reader, no open; nothing of its
+// bytes is read, and a reader gets all that is written.
+TEST(PosixFiles, AppendOpensAFifoWriteOnly) {
+    TempDir dir;
+    const std::string fifo = dir.file("f");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const std::unique_ptr<OutputFile> file = open_posix_output(fifo, OutputMode::append);
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->write(bytes_of("listing\x1a")));
+    EXPECT_TRUE(file->close());
+    char got[16] = {};
+    EXPECT_EQ(::read(reader, got, sizeof got), 8);
+    EXPECT_EQ(std::string(got), "listing\x1a");
+    EXPECT_EQ(::read(reader, got, sizeof got), 0) << "no writer is left";
+    ::close(reader);
 }
 
 TEST(PosixFiles, WritingToAFullDeviceFails) {

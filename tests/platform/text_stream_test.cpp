@@ -35,7 +35,6 @@ public:
         log_.closed = true;
         return !close_fails_;
     }
-    bool is_regular() const override { return true; }
 
 private:
     Log& log_;

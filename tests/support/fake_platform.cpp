@@ -21,11 +21,6 @@ public:
     ~FakeInput() override {
         if (open_) platform_.closed();
     }
-    bool seek(std::uint32_t offset) override {
-        if (platform_.seeks++ == platform_.failing_seek) return false;
-        position_ = offset;
-        return true;
-    }
     std::size_t read(std::span<std::uint8_t> into) override {
         ++platform_.reads;
         const std::size_t start = std::min<std::size_t>(position_, bytes_.size());
@@ -51,8 +46,7 @@ private:
 
 class FakeOutput final : public OutputFile {
 public:
-    FakeOutput(FakePlatform& p, std::string& contents, bool regular)
-        : platform_(p), contents_(contents), regular_(regular) {
+    FakeOutput(FakePlatform& p, std::string& contents) : platform_(p), contents_(contents) {
         p.opened();
     }
     ~FakeOutput() override {
@@ -70,12 +64,10 @@ public:
         platform_.closed();
         return true;
     }
-    bool is_regular() const override { return regular_; }
 
 private:
     FakePlatform& platform_;
     std::string& contents_;
-    bool regular_;
     bool open_ = true;
 };
 
@@ -144,6 +136,12 @@ std::unique_ptr<InputFile> FakePlatform::open_input(const std::string& path) {
     return std::make_unique<FakeInput>(*this, file->second, identity_of_name(path));
 }
 
+// Standard input is a file of its own, unless a test names one of the files.
+std::unique_ptr<InputFile> FakePlatform::open_standard_input() {
+    if (!standard_input) return nullptr;
+    return std::make_unique<FakeInput>(*this, *standard_input, identity_of_name("<stdin>"));
+}
+
 std::optional<FileIdentity> FakePlatform::identity_of(const std::string& name) {
     if (files.count(name) == 0) return std::nullopt;
     return identity_of_name(name);
@@ -152,10 +150,14 @@ std::optional<FileIdentity> FakePlatform::identity_of(const std::string& name) {
 std::unique_ptr<OutputFile> FakePlatform::open_output(const std::string& name, OutputMode mode) {
     if (output_opens_allowed == 0) return nullptr;
     if (output_opens_allowed > 0) --output_opens_allowed;
+    ++output_opens;
     std::string& contents = files[name];
     if (mode == OutputMode::create) contents.clear();
-    if (mode == OutputMode::append && !contents.empty() && contents.back() == '\x1A') contents.pop_back();
-    return std::make_unique<FakeOutput>(*this, contents, regular(name));
+    // Only a regular file is read for its end mark.
+    if (mode == OutputMode::append && regular(name) && !contents.empty() && contents.back() == '\x1A') {
+        contents.pop_back();
+    }
+    return std::make_unique<FakeOutput>(*this, contents);
 }
 
 }  // namespace murke::test

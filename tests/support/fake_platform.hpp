@@ -27,15 +27,16 @@ public:
 
     std::optional<std::size_t> memory_left;  // unlimited when empty
     std::optional<std::size_t> disk_left;    // bytes the output files may still take
-    int failing_seek = -1;                   // the index of the seek that fails
     bool input_close_fails = false;
     int output_opens_allowed = -1;           // -1: every open succeeds
     std::optional<std::size_t> console_left;  // bytes standard output still takes
     MessageCharset charset = MessageCharset::shift_jis;
     std::vector<std::string> not_regular;    // files that are FIFOs or devices
+    // Standard input as a CRL source; nothing: a terminal.
+    std::optional<std::string> standard_input;
 
-    int seeks = 0;
     int reads = 0;
+    int output_opens = 0;
     int open_files = 0;
     int most_open_files = 0;
     int waits = 0;
@@ -54,6 +55,7 @@ public:
     bool reserve_memory(std::size_t bytes) override;
     InputLookup find_input(const std::string& name, const std::string& typed) override;
     std::unique_ptr<InputFile> open_input(const std::string& path) override;
+    std::unique_ptr<InputFile> open_standard_input() override;
     std::optional<FileIdentity> identity_of(const std::string& name) override;
     std::unique_ptr<OutputFile> open_output(const std::string& name, OutputMode mode) override;
 

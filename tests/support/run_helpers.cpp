@@ -1,13 +1,17 @@
 #include "support/run_helpers.hpp"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <stdexcept>
+#include <string_view>
 
 #include "driver/start_up.hpp"
+#include "murke/crl_file.hpp"
 
 namespace murke::test {
 
@@ -22,14 +26,10 @@ std::string without_banner(const std::string& console) {
     return at == std::string::npos ? console : console.substr(at + credit_end.size());
 }
 
-std::string listing_of(const ModuleSpec& module, const std::vector<std::string>& options) {
-    FakePlatform platform;
-    const Bytes file = build_crl({{"F", module}});
-    platform.files["T.CRL"] = std::string(file.begin(), file.end());
-    std::vector<std::string> arguments = {"T.CRL"};
-    arguments.insert(arguments.end(), options.begin(), options.end());
-    const RunResult result = run_in_process(platform, arguments);
-    std::string text = without_banner(result.console);
+namespace {
+
+// The lines of a function's listing between its header and its ENDFUNC.
+std::string function_lines(const std::string& text) {
     // Drop the FUNCTION, size and EXTERNAL lines and the closing ENDFUNC.
     std::size_t start = 0;
     while (text.compare(start, 10, "\tFUNCTION\t") == 0 || text.compare(start, 7, "\t;size ") == 0 ||
@@ -41,6 +41,42 @@ std::string listing_of(const ModuleSpec& module, const std::vector<std::string>&
         return "(no ENDFUNC) " + text;
     }
     return text.substr(start, text.size() - end.size() - start);
+}
+
+}  // namespace
+
+std::string listing_of(const ModuleSpec& module, const std::vector<std::string>& options) {
+    FakePlatform platform;
+    const Bytes file = build_crl({{"F", module}});
+    platform.files["T.CRL"] = std::string(file.begin(), file.end());
+    std::vector<std::string> arguments = {"T.CRL"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    const RunResult result = run_in_process(platform, arguments);
+    return function_lines(without_banner(result.console));
+}
+
+std::string library_listing_of(const ModuleSpec& module, const std::vector<std::string>& options) {
+    ListingOptions listing;
+    for (const std::string& option : options) {
+        if (option == "-I") {
+            listing.decode.only_8080 = true;
+        } else if (option == "-N") {
+            listing.strings.no_strings = true;
+        } else if (option == "-K") {
+            listing.strings.katakana_strings = true;
+        } else if (option.rfind("-O", 0) == 0) {
+            listing.decode.origin = static_cast<std::uint16_t>(std::stoul("0" + option.substr(2), nullptr, 16));
+        } else {
+            ADD_FAILURE() << "no library option for " << option;
+        }
+    }
+    const auto file = CrlFile::read(build_crl({{"F", module}}));
+    if (!file) return "(broken directory)";
+    const auto loaded = file->load(file->functions().at(0));
+    if (const auto* error = std::get_if<LoadError>(&loaded)) return "(" + std::string(to_string(*error)) + ")";
+    StringSink sink;
+    std::get<Function>(loaded).print_listing(sink, listing);
+    return function_lines(sink.text);
 }
 
 std::string listing_of(const Bytes& code, const std::vector<std::string>& options) {

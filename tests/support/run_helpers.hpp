@@ -25,6 +25,9 @@ std::string without_banner(const std::string& console);
 // lines and "\tENDFUNC\n"), with extra arguments such as "-I".
 std::string listing_of(const ModuleSpec& module, const std::vector<std::string>& options = {});
 std::string listing_of(const Bytes& code, const std::vector<std::string>& options = {});
+// The same lines from the library alone, through a string sink: no driver,
+// no platform, no banner. Takes the options -I, -N, -K and -Oxxxx.
+std::string library_listing_of(const ModuleSpec& module, const std::vector<std::string>& options = {});
 
 struct ProcessResult {
     int status;       // exit status, or 128 + signal

@@ -1,9 +1,8 @@
-// The instruction stream: cut-off instructions, -I, octal and displacement helpers.
+// The instruction stream: cut-off instructions and -I.
 #include <gtest/gtest.h>
 
 #include "support/listing_case.hpp"
 #include "support/run_helpers.hpp"
-#include "z80/instruction_stream.hpp"
 
 namespace murke::test {
 namespace {
@@ -36,24 +35,6 @@ INSTANTIATE_TEST_SUITE_P(Only8080, ListingTable, ::testing::ValuesIn(with_option
     ListingCase{{0xFD, 0x00}, "\tDB\t0FDH\n\tNOP\n"},
     ListingCase{{0xD9}, "\tEXX\n"},
     ListingCase{{0xC3, 0x34, 0x12}, "\tJP\t01234H\n"}}, {"-I"})));
-
-TEST(OctalSplit, TakesTheByteAsUnsigned) {
-    DecodeState d;
-    octal_split(d, 0xFF);
-    EXPECT_EQ((std::array{d.oct_hi, d.oct_mid, d.oct_lo}), (std::array<std::uint8_t, 3>{3, 7, 7}));
-    octal_split(d, 0xCD);
-    EXPECT_EQ((std::array{d.oct_hi, d.oct_mid, d.oct_lo}), (std::array<std::uint8_t, 3>{3, 1, 5}));
-}
-
-TEST(SignedDisplacement, SignAndMagnitude) {
-    for (const auto& [value, sign, magnitude] :
-         {std::tuple{0xFE, '-', 2}, std::tuple{0x7F, '+', 127}, std::tuple{0x80, '-', 128}, std::tuple{0, '+', 0}}) {
-        DecodeState d;
-        signed_displacement(d, value);
-        EXPECT_EQ(d.disp_sign, sign) << value;
-        EXPECT_EQ(d.disp_magnitude, magnitude) << value;
-    }
-}
 
 }  // namespace
 }  // namespace murke::test

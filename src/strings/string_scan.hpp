@@ -4,13 +4,15 @@
 #include <cstddef>
 #include <optional>
 
-namespace murke {
+#include "murke/options.hpp"
+#include "z80/instruction_stream.hpp"
 
-struct DecodeContext;
+namespace murke {
 
 // The number L of bytes accepted behind the candidate's first byte at
 // `first`, when the candidate is a string; the string is the L bytes from
 // `first` on, and the last accepted byte, at `first` + L, follows it.
-std::optional<std::size_t> string_length(const DecodeContext& ctx, std::size_t first);
+std::optional<std::size_t> string_length(const InstructionStream& stream, const StringOptions& options,
+                                         std::size_t first);
 
 }  // namespace murke

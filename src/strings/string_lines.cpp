@@ -2,13 +2,12 @@
 // line: "'," counts 1, every hexadecimal item 4 and the start of the line
 // nothing. Where the lines break depends on exactly this measure, so it is
 // kept as it is rather than made precise.
-#include "data/string_lines.hpp"
+#include "strings/string_lines.hpp"
 
 #include <cstddef>
 #include <cstdint>
 
-#include "data/character_classes.hpp"
-#include "z80/decode_context.hpp"
+#include "strings/character_classes.hpp"
 #include "z80/number_text.hpp"
 
 namespace murke {
@@ -27,35 +26,35 @@ struct DbLine {
     bool quote_open = false;
 };
 
-void close_quote(DecodeContext& ctx, DbLine& line) {
-    emit_char(ctx, '\'');
+void close_quote(TextSink& sink, DbLine& line) {
+    sink.emit_char( '\'');
     line.quote_open = false;
 }
 
-void print_character(DecodeContext& ctx, DbLine& line, std::uint8_t b, bool last) {
+void print_character(TextSink& sink, DbLine& line, std::uint8_t b, bool last) {
     if (!line.quote_open) {
-        emit_char(ctx, '\'');
+        sink.emit_char('\'');
         ++line.column;
         line.quote_open = true;
     }
-    emit_char(ctx, static_cast<char>(b));
+    sink.emit_char(static_cast<char>(b));
     ++line.column;
     if (last) {
-        close_quote(ctx, line);
+        close_quote(sink, line);
         ++line.column;
     }
 }
 
-void print_hex_item(DecodeContext& ctx, DbLine& line, std::uint8_t b, bool last) {
+void print_hex_item(TextSink& sink, DbLine& line, std::uint8_t b, bool last) {
     if (line.quote_open) {
-        emit(ctx, "',");
+        sink.emit("',");
         ++line.column;
         line.quote_open = false;
     }
-    emit(ctx, hex_number(b));
+    sink.emit(hex_number_text(b));
     line.column += hex_item_count;
     if (!last && line.column < line_full) {
-        emit_char(ctx, ',');
+        sink.emit_char(',');
         ++line.column;
     } else {
         line.column = break_next;
@@ -64,23 +63,24 @@ void print_hex_item(DecodeContext& ctx, DbLine& line, std::uint8_t b, bool last)
 
 }  // namespace
 
-void print_string_items(DecodeContext& ctx, std::size_t first, std::size_t end, bool quote_open) {
+void print_string_items(InstructionStream& stream, CodeRange range, bool quote_open) {
+    TextSink& sink = stream.sink();
     DbLine line{0, quote_open};
-    for (std::size_t offset = first; offset < end; ++offset) {
-        const std::uint8_t b = code_byte(ctx.module, offset);
-        const bool last = offset + 1 == end;
+    for (std::size_t offset = range.first; offset < range.end; ++offset) {
+        const std::uint8_t b = stream.byte_in_code(offset).value_or(0);
+        const bool last = offset + 1 == range.end;
         if (line.column > line_full) {
             line.column = 0;
-            if (line.quote_open) close_quote(ctx, line);
-            emit(ctx, "\n\tDB\t");
+            if (line.quote_open) close_quote(sink, line);
+            sink.emit("\n\tDB\t");
         }
         if (is_special(b)) {
-            print_hex_item(ctx, line, b, last);
+            print_hex_item(sink, line, b, last);
         } else {
-            print_character(ctx, line, b, last);
+            print_character(sink, line, b, last);
         }
     }
-    emit(ctx, "\n");
+    sink.emit("\n");
 }
 
 }  // namespace murke

@@ -1,0 +1,220 @@
+// The decoder's walk over the opcode table: byte 1, a prefix and its bytes,
+// the operand bytes each form takes, the label guard, the symbols of
+// relocated words and the run-time routines behind calls and jumps.
+#include "z80/decode_instruction.hpp"
+
+#include <array>
+#include <string_view>
+
+#include "z80/opcode_table.hpp"
+#include "z80/runtime_routines.hpp"
+
+namespace murke {
+
+namespace {
+
+// The opcodes the 8080 lacks; under -I each is a raw byte.
+constexpr bool z80_only(std::uint8_t op) {
+    switch (op) {
+    case 0x08: case 0x10: case 0x18: case 0x20: case 0x28: case 0x30: case 0x38:
+    case 0xCB: case 0xDD: case 0xED: case 0xFD: return true;
+    default: return false;
+    }
+}
+
+constexpr std::array<std::string_view, 7> argument_routines = {"ma1toh", "ma2toh", "ma3toh", "ma4toh",
+                                                               "ma5toh", "ma6toh", "ma7toh"};
+
+// Only the reads here move pc or test the end of the code.
+struct Reader {
+    const DecodeInput& input;
+    Instruction& insn;
+    std::uint16_t pc;
+
+    bool at_end() const { return pc == input.module.code_length; }
+
+    // Takes the next byte as a byte of the instruction; false at the end,
+    // which cuts the instruction off.
+    bool fetch(std::uint8_t& b) {
+        if (at_end()) {
+            insn.status = DecodeStatus::cut_off;
+            return false;
+        }
+        b = code_byte(input.module, pc++);
+        insn.bytes[insn.byte_count++] = b;
+        return true;
+    }
+
+    // Takes the next byte of a run-time routine's inline data.
+    bool fetch_inline(std::uint8_t& b) {
+        if (at_end()) {
+            insn.status = DecodeStatus::cut_off;
+            return false;
+        }
+        b = code_byte(input.module, pc++);
+        ++insn.inline_count;
+        return true;
+    }
+
+    // Whether a label falls on one of the `count` bytes from pc on.
+    bool label_within(int count) const {
+        for (int k = 0; k < count; ++k) {
+            if (label_at(input.labels, static_cast<std::uint16_t>(pc + k))) return true;
+        }
+        return false;
+    }
+};
+
+// A relocated word at `position` of the instruction names an external
+// function (a multiple of 3 within the jump table) or a label; either way
+// its relocation entry is used up.
+void match_symbol(const DecodeInput& input, const Instruction& insn, int position, std::uint16_t& relocation,
+                  Operand& operand) {
+    const FunctionModule& module = input.module;
+    if (module.relocations[relocation] != static_cast<std::uint32_t>(insn.address + position)) return;
+    const std::uint16_t nn = operand.value;
+    if (nn % 3 == 0 && nn != 0 && nn / 3u <= module.externals.size()) {
+        operand.referent = Referent::external;
+        operand.number = static_cast<std::uint16_t>(nn / 3);
+        operand.symbol = module.externals[nn / 3u - 1];
+    } else {
+        operand.referent = Referent::label;
+        operand.number = input.labels.label_number[relocation];
+    }
+    ++relocation;
+}
+
+bool is_branch(Mnemonic m) { return m == Mnemonic::JP || m == Mnemonic::CALL; }
+
+// A call or jump into the run-time package; some routines take inline data.
+void match_runtime_routine(Reader& reader, Operand& target) {
+    const auto offset = static_cast<std::uint16_t>(target.value - reader.input.options.origin);
+    const auto routine = find_runtime_routine(offset);
+    if (!routine) return;
+    Instruction& insn = reader.insn;
+    target.referent = Referent::runtime;
+    target.symbol = routine->form == RuntimeForm::ArgumentDigit ? argument_routines[routine->digit - '1'] : routine->name;
+    std::uint8_t low = 0;
+    std::uint8_t high = 0;
+    switch (routine->form) {
+    case RuntimeForm::InlineWord:
+        insn.inline_kind = InlineData::word;
+        if (!reader.fetch_inline(low)) return;
+        insn.inline_value = low;
+        if (!reader.fetch_inline(high)) return;
+        insn.inline_value = little_endian_word(low, high);
+        break;
+    case RuntimeForm::InlineByte:
+        insn.inline_kind = InlineData::byte;
+        if (reader.fetch_inline(low)) insn.inline_value = low;
+        break;
+    default: break;
+    }
+}
+
+// Fills the operands of `shape` from the bytes behind the opcode; stops
+// where the code ends first or a relative distance cannot be shown.
+void read_operands(Reader& reader, const Shape& shape, int word_position, std::uint16_t& relocation) {
+    Instruction& insn = reader.insn;
+    for (std::size_t i = 0; i < shape.operands.size(); ++i) {
+        const FixedOperand& fixed = shape.operands[i].fixed;
+        if (fixed.kind == OperandKind::none) break;
+        Operand& operand = insn.operands[i];
+        operand.kind = fixed.kind;
+        operand.reg = fixed.reg;
+        operand.condition = fixed.condition;
+        operand.word = fixed.word;
+        operand.value = fixed.value;
+        std::uint8_t low = 0;
+        std::uint8_t high = 0;
+        switch (shape.operands[i].slot) {
+        case Slot::fixed: break;
+        case Slot::byte:
+            if (!reader.fetch(low)) return;
+            operand.value = low;
+            break;
+        case Slot::word:
+            if (!reader.fetch(low) || !reader.fetch(high)) return;
+            operand.value = little_endian_word(low, high);
+            match_symbol(reader.input, insn, word_position, relocation, operand);
+            if (is_branch(shape.mnemonic) && operand.referent == Referent::number) match_runtime_routine(reader, operand);
+            break;
+        case Slot::displacement:
+            // DD CB d op has read d before the opcode.
+            if (insn.byte_count < 3 && !reader.fetch(low)) return;
+            operand.displacement = static_cast<std::int8_t>(insn.bytes[2]);
+            break;
+        case Slot::distance: {
+            if (!reader.fetch(low)) return;
+            const int distance = static_cast<std::int8_t>(low) + 2;
+            // Distances +128 and +129 would print as -128 and -127: they stay bytes.
+            if (distance >= 128) {
+                insn.status = DecodeStatus::raw;
+                return;
+            }
+            operand.value = static_cast<std::uint16_t>(insn.address + distance);
+            break;
+        }
+        }
+    }
+}
+
+Group group_of_prefix(std::uint8_t b) {
+    switch (b) {
+    case 0xCB: return Group::cb;
+    case 0xED: return Group::ed;
+    case 0xDD: return Group::dd;
+    default: return Group::fd;
+    }
+}
+
+// Reads the opcode behind a prefix (and the displacement of DD CB d op);
+// the shape of its group, or nothing when the code ends first.
+const Shape* read_prefixed(Reader& reader, std::uint8_t prefix) {
+    std::uint8_t b = 0;
+    if (!reader.fetch(b)) return nullptr;
+    Group group = group_of_prefix(prefix);
+    if ((group == Group::dd || group == Group::fd) && b == 0xCB) {
+        std::uint8_t d = 0;
+        if (!reader.fetch(d) || !reader.fetch(b)) return nullptr;
+        group = group == Group::dd ? Group::ddcb : Group::fdcb;
+    }
+    return &shape_of(group, b);
+}
+
+void make_raw(Instruction& insn) { insn.status = DecodeStatus::raw; }
+
+void decode_at(Reader& reader, std::uint16_t& relocation) {
+    Instruction& insn = reader.insn;
+    std::uint8_t b1 = 0;
+    if (!reader.fetch(b1)) return;
+    if (reader.input.options.only_8080 && z80_only(b1)) return make_raw(insn);
+    const Shape* shape = &shape_of(Group::main, b1);
+    int word_position = 1;
+    if (shape->kind == ShapeKind::prefix) {
+        // A label within the bytes a prefixed instruction may take leaves the prefix a byte.
+        if (reader.label_within(b1 == 0xCB ? 1 : 3)) return make_raw(insn);
+        shape = read_prefixed(reader, b1);
+        if (!shape) return;
+        word_position = 2;
+    } else if (shape->operand_bytes > 0 && reader.label_within(shape->operand_bytes)) {
+        return make_raw(insn);
+    }
+    if (shape->kind != ShapeKind::instruction) return make_raw(insn);
+    insn.mnemonic = shape->mnemonic;
+    insn.undocumented = shape->undocumented;
+    read_operands(reader, *shape, word_position, relocation);
+}
+
+}  // namespace
+
+Instruction decode_instruction(const DecodeInput& input, std::uint16_t pc, std::uint16_t& relocation) {
+    Instruction insn;
+    insn.address = pc;
+    Reader reader{input, insn, pc};
+    decode_at(reader, relocation);
+    insn.length = static_cast<std::uint8_t>(reader.pc - pc);
+    return insn;
+}
+
+}  // namespace murke

@@ -1,0 +1,118 @@
+// The encoder: the opcode table read from form to opcode. Every instruction
+// row of every group is a candidate; the first whose mnemonic and operand
+// kinds fit gives the bytes, so the unprefixed form wins where there are two.
+#include <string>
+#include <vector>
+
+#include "murke/instruction.hpp"
+#include "z80/opcode_table.hpp"
+
+namespace murke {
+
+namespace {
+
+struct Candidate {
+    Group group;
+    std::uint8_t opcode;
+    Shape shape;
+};
+
+const std::vector<Candidate>& candidates() {
+    static const std::vector<Candidate> list = [] {
+        std::vector<Candidate> rows;
+        for (const Group group : all_groups) {
+            for (unsigned opcode = 0; opcode < 256; ++opcode) {
+                const Shape& shape = shape_of(group, static_cast<std::uint8_t>(opcode));
+                if (shape.kind == ShapeKind::instruction) rows.push_back({group, static_cast<std::uint8_t>(opcode), shape});
+            }
+        }
+        return rows;
+    }();
+    return list;
+}
+
+// The condition C is written like the register C.
+bool is_condition_c(const Operand& o) { return o.kind == OperandKind::reg8 && o.reg == Reg::C; }
+
+bool operand_fits(const OperandForm& form, const Operand& o) {
+    const FixedOperand& f = form.fixed;
+    if (f.kind == OperandKind::condition && is_condition_c(o)) return f.condition == Condition::C;
+    if (f.kind != o.kind) return false;
+    switch (f.kind) {
+    case OperandKind::reg8:
+    case OperandKind::reg16:
+    case OperandKind::reg_indirect:
+    case OperandKind::indexed: return f.reg == o.reg;
+    case OperandKind::condition: return f.condition == o.condition;
+    case OperandKind::immediate:
+    case OperandKind::bit: return form.slot != Slot::fixed || f.value == o.value;
+    default: return true;
+    }
+}
+
+// Why an operand that fits by kind cannot be encoded; empty when it can.
+std::string range_error(const Instruction& insn, const OperandForm& form, const Operand& o) {
+    if (form.slot == Slot::byte && o.value > 0xFF) return "byte above 255: " + std::to_string(o.value);
+    if (form.slot == Slot::distance) {
+        const int e = static_cast<std::int16_t>(o.value - insn.address) - 2;
+        if (e < -128 || e > 127) return "relative jump too far: " + std::to_string(e + 2) + " bytes";
+    }
+    return {};
+}
+
+Encoded bytes_of(const Candidate& c, const Instruction& insn) {
+    Encoded out;
+    const GroupPrefix prefix = prefix_of(c.group);
+    for (std::uint8_t i = 0; i < prefix.length; ++i) out.bytes[out.length++] = prefix.bytes[i];
+    const bool displacement_first = c.group == Group::ddcb || c.group == Group::fdcb;
+    if (!displacement_first) out.bytes[out.length++] = c.opcode;
+    for (std::size_t i = 0; i < c.shape.operands.size(); ++i) {
+        const Operand& o = insn.operands[i];
+        switch (c.shape.operands[i].slot) {
+        case Slot::fixed: break;
+        case Slot::byte: out.bytes[out.length++] = static_cast<std::uint8_t>(o.value); break;
+        case Slot::displacement: out.bytes[out.length++] = static_cast<std::uint8_t>(o.displacement); break;
+        case Slot::distance:
+            out.bytes[out.length++] = static_cast<std::uint8_t>(o.value - insn.address - 2);
+            break;
+        case Slot::word:
+            out.word_position = out.length;
+            out.bytes[out.length++] = static_cast<std::uint8_t>(o.value);
+            out.bytes[out.length++] = static_cast<std::uint8_t>(o.value >> 8);
+            break;
+        }
+    }
+    if (displacement_first) out.bytes[out.length++] = c.opcode;
+    return out;
+}
+
+}  // namespace
+
+EncodeResult encode_instruction(const Instruction& insn) {
+    if (insn.status != DecodeStatus::decoded) {
+        Encoded out;
+        out.bytes = insn.bytes;
+        out.length = insn.byte_count;
+        return {out, {}};
+    }
+    std::string out_of_range;
+    for (const Candidate& c : candidates()) {
+        if (c.shape.mnemonic != insn.mnemonic) continue;
+        bool fits = true;
+        std::string why;
+        for (std::size_t i = 0; i < c.shape.operands.size() && fits; ++i) {
+            fits = operand_fits(c.shape.operands[i], insn.operands[i]);
+            if (fits && why.empty()) why = range_error(insn, c.shape.operands[i], insn.operands[i]);
+        }
+        if (!fits) continue;
+        if (!why.empty()) {
+            out_of_range = why;
+            continue;
+        }
+        return {bytes_of(c, insn), {}};
+    }
+    if (!out_of_range.empty()) return {std::nullopt, {out_of_range}};
+    return {std::nullopt, {std::string(mnemonic_name(insn.mnemonic)) + ": the Z80 has no such form"}};
+}
+
+}  // namespace murke

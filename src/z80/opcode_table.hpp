@@ -1,0 +1,72 @@
+// The one description of the instruction set: for every opcode of every
+// group, its mnemonic and the forms of its operands. The decoder reads it
+// from opcode to form, the encoder from form to opcode.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "murke/instruction.hpp"
+
+namespace murke {
+
+// The opcode groups; an index opcode after DD CB d or FD CB d is in ddcb or fdcb.
+enum class Group : std::uint8_t { main, cb, ed, dd, fd, ddcb, fdcb };
+inline constexpr std::array<Group, 7> all_groups = {Group::main, Group::cb,   Group::ed,  Group::dd,
+                                                    Group::fd,   Group::ddcb, Group::fdcb};
+
+// Where an operand's variable part comes from in the bytes behind the opcode.
+enum class Slot : std::uint8_t {
+    fixed,        // wholly given by the opcode
+    byte,         // n: one byte
+    word,         // nn: two bytes, low first
+    displacement, // d of (IX+d)
+    distance,     // e of JR and DJNZ
+};
+
+// The kind of an operand and what the opcode fixes of it; kept small, as
+// the table holds one per operand of every opcode.
+struct FixedOperand {
+    OperandKind kind = OperandKind::none;
+    Reg reg = Reg::A;
+    Condition condition = Condition::NZ;
+    bool word = false;
+    std::uint8_t value = 0;  // of RST, IM and a bit number
+};
+
+struct OperandForm {
+    FixedOperand fixed{};
+    Slot slot = Slot::fixed;
+};
+
+enum class ShapeKind : std::uint8_t {
+    instruction,
+    raw,     // no instruction: shown as its bytes
+    prefix,  // CB, DD, ED, FD in the main group
+};
+
+struct Shape {
+    ShapeKind kind = ShapeKind::raw;
+    Mnemonic mnemonic = Mnemonic::NOP;
+    std::array<OperandForm, 2> operands{};
+    bool undocumented = false;
+    std::uint8_t operand_bytes = 0;  // bytes behind the opcode that the operands take
+};
+
+using ShapeTable = std::array<std::array<Shape, 256>, all_groups.size()>;
+// Every shape, worked out at compile time.
+extern const ShapeTable shape_table;
+
+inline const Shape& shape_of(Group group, std::uint8_t opcode) {
+    return shape_table[static_cast<std::size_t>(group)][opcode];
+}
+
+// The bytes in front of the opcode: CB, ED, DD or FD, and DD CB / FD CB
+// (whose displacement comes between them and the opcode).
+struct GroupPrefix {
+    std::array<std::uint8_t, 2> bytes{};
+    std::uint8_t length = 0;
+};
+GroupPrefix prefix_of(Group group);
+
+}  // namespace murke

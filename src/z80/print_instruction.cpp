@@ -1,0 +1,270 @@
+// The printer: an Instruction as the listing's text. Every number form of
+// an instruction line is chosen here, by operand kind and mnemonic.
+#include <string>
+
+#include "murke/instruction.hpp"
+#include "z80/print_line.hpp"
+#include "z80/number_text.hpp"
+
+namespace murke {
+
+namespace {
+
+// The operand-less ED instructions carry a tab behind their mnemonic: this
+// is the listing's format, not a slip.
+bool ends_in_tab(Mnemonic m) {
+    switch (m) {
+    case Mnemonic::NEG: case Mnemonic::RETN: case Mnemonic::RETI: case Mnemonic::RRD: case Mnemonic::RLD:
+    case Mnemonic::LDI: case Mnemonic::CPI: case Mnemonic::INI: case Mnemonic::OUTI:
+    case Mnemonic::LDD: case Mnemonic::CPD: case Mnemonic::IND: case Mnemonic::OUTD:
+    case Mnemonic::LDIR: case Mnemonic::CPIR: case Mnemonic::INIR: case Mnemonic::OTIR:
+    case Mnemonic::LDDR: case Mnemonic::CPDR: case Mnemonic::INDR: case Mnemonic::OTDR: return true;
+    default: return false;
+    }
+}
+
+// The comment of LD IXH,n shows n in lower case, right-aligned in two places
+// with a space (0 aH, 03fH), unlike every other number of the listing: this
+// is the listing's format, not a slip.
+template <typename Out>
+void put_padded_lower_hex(Out& out, unsigned n) {
+    constexpr std::string_view digits = "0123456789abcdef";
+    out.put('0');
+    out.put(n < 16 ? ' ' : digits[(n >> 4) & 15]);
+    out.put(digits[n & 15]);
+    out.put('H');
+}
+
+template <typename Out>
+void put_byte_list(Out& out, const std::uint8_t* bytes, std::size_t count) {
+    out.put("DB\t");
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) out.put(',');
+        out.put(hex_number_text(bytes[i]));
+    }
+}
+
+// A word: its symbol, or "0%X%02XH"; a run-time routine's target shows its
+// number and the routine's name behind a comment.
+template <typename Out>
+void put_word(Out& out, const Instruction& insn, const Operand& o) {
+    switch (o.referent) {
+    case Referent::label: out.put(label_reference_text(o.number)); return;
+    case Referent::external: out.put(o.symbol); return;
+    case Referent::runtime:
+        out.put(hex_number_text(o.value));
+        out.put("\t;");
+        if (insn.inline_kind == InlineData::word) out.put('L');
+        if (insn.inline_kind == InlineData::byte) out.put('S');
+        out.put(o.symbol);
+        return;
+    case Referent::number:
+        out.put(hex_word_text(static_cast<std::uint8_t>(o.value >> 8), static_cast<std::uint8_t>(o.value)));
+        return;
+    }
+}
+
+template <typename Out>
+void put_immediate(Out& out, const Instruction& insn, const Operand& o) {
+    if (insn.mnemonic == Mnemonic::IM) {
+        out.put(static_cast<char>('0' + o.value));
+    } else if (insn.mnemonic == Mnemonic::RST) {  // two digits without the leading 0: RST 08H
+        const NumberText number = hex_number_text(o.value);
+        const std::string_view digits = number;
+        out.put(digits.substr(digits.size() == 3 ? 0 : 1));
+    } else if (o.word) {
+        put_word(out, insn, o);
+    } else if (insn.undocumented) {
+        put_padded_lower_hex(out, o.value);
+    } else {
+        out.put(hex_number_text(o.value));
+    }
+}
+
+template <typename Out>
+void put_operand(Out& out, const Instruction& insn, const Operand& o) {
+    switch (o.kind) {
+    case OperandKind::none: return;
+    case OperandKind::reg8:
+    case OperandKind::reg16: out.put(register_name(o.reg)); return;
+    case OperandKind::reg_indirect:
+        out.put('(');
+        out.put(register_name(o.reg));
+        out.put(')');
+        return;
+    case OperandKind::indexed: {
+        const int d = o.displacement;
+        out.put('(');
+        out.put(register_name(o.reg));
+        out.put(d >= 0 ? '+' : '-');
+        out.put(decimal_text(static_cast<unsigned>(d >= 0 ? d : -d)));
+        out.put("D)");
+        return;
+    }
+    case OperandKind::immediate: put_immediate(out, insn, o); return;
+    case OperandKind::memory:
+        out.put('(');
+        put_word(out, insn, o);
+        out.put(')');
+        return;
+    case OperandKind::port:
+        out.put('(');
+        out.put(hex_number_text(o.value));
+        out.put(')');
+        return;
+    case OperandKind::condition: out.put(condition_name(o.condition)); return;
+    case OperandKind::relative: {
+        const int distance = static_cast<std::int16_t>(o.value - insn.address);
+        out.put(relative_distance_text(distance >= 0 ? '+' : '-', static_cast<unsigned>(distance >= 0 ? distance : -distance)));
+        return;
+    }
+    case OperandKind::bit: out.put(static_cast<char>('0' + o.value)); return;
+    }
+}
+
+template <typename Out>
+void put_operation(Out& out, const Instruction& insn) {
+    out.put(mnemonic_name(insn.mnemonic));
+    if (insn.operands[0].kind == OperandKind::none) {
+        if (ends_in_tab(insn.mnemonic)) out.put('\t');
+        return;
+    }
+    out.put('\t');
+    put_operand(out, insn, insn.operands[0]);
+    if (insn.operands[1].kind == OperandKind::none) return;
+    out.put(',');
+    put_operand(out, insn, insn.operands[1]);
+}
+
+bool has_number_operand(const Instruction& insn) {
+    for (const Operand& o : insn.operands) {
+        if (o.kind == OperandKind::immediate || o.kind == OperandKind::indexed) return true;
+    }
+    return false;
+}
+
+// An undocumented instruction: its bytes, then a ";*" comment line naming
+// it; the comment ends in a tab unless its last operand holds a number.
+template <typename Out>
+void put_undocumented(Out& out, const Instruction& insn) {
+    put_byte_list(out, insn.bytes.data(), insn.byte_count);
+    out.put("\n\t;*");
+    put_operation(out, insn);
+    if (!has_number_operand(insn)) out.put('\t');
+}
+
+template <typename Out>
+void put_raw(Out& out, const Instruction& insn, const PrintOptions& options) {
+    // CBH under -I brings a tab of its own, so its line holds two tabs before DB.
+    if (options.only_8080 && insn.byte_count == 1 && insn.bytes[0] == 0xCB) out.put('\t');
+    if (insn.byte_count == 4) {
+        // DD CB d op: two lines, the second without a leading tab: the listing's format.
+        put_byte_list(out, insn.bytes.data(), 2);
+        out.put('\n');
+        put_byte_list(out, insn.bytes.data() + 2, 2);
+        return;
+    }
+    put_byte_list(out, insn.bytes.data(), insn.byte_count);
+}
+
+// The inline data of a run-time routine on a line of its own: decimal, or
+// the one byte present of a word cut off by the end of the code.
+template <typename Out>
+void put_inline_data(Out& out, const Instruction& insn) {
+    if (insn.inline_kind == InlineData::none || insn.inline_count == 0) return;
+    const bool whole = insn.status != DecodeStatus::cut_off;
+    out.put('\n');
+    out.put('\t');
+    if (!whole) {
+        put_byte_list(out, nullptr, 0);
+        out.put(hex_number_text(insn.inline_value));
+        return;
+    }
+    out.put(insn.inline_kind == InlineData::word ? "DW\t" : "DB\t");
+    out.put(decimal_text(insn.inline_value));
+}
+
+// Where a line is built: a string of the caller's, or a buffer of the
+// listing's that reports when a line would not fit.
+struct StringOut {
+    std::string& text;
+    void put(char c) { text += c; }
+    void put(std::string_view t) { text += t; }
+};
+
+struct BufferOut {
+    char* next;
+    char* end;
+    bool overflow = false;
+    void put(char c) {
+        if (next == end) {
+            overflow = true;
+            return;
+        }
+        *next++ = c;
+    }
+    void put(std::string_view t) {
+        if (t.size() > static_cast<std::size_t>(end - next)) {
+            overflow = true;
+            return;
+        }
+        for (const char c : t) *next++ = c;
+    }
+};
+
+// Writes without a check, where the line is known to fit.
+struct UncheckedOut {
+    char* next;
+    void put(char c) { *next++ = c; }
+    void put(std::string_view t) {
+        for (const char c : t) *next++ = c;
+    }
+};
+
+// Every line but a symbol's text takes fewer than this many characters (the
+// longest: an undocumented SLL (IX-128D) with its four bytes).
+constexpr std::size_t longest_line_without_symbols = 64;
+
+std::size_t symbol_length(const Instruction& insn) {
+    return insn.operands[0].symbol.size() + insn.operands[1].symbol.size();
+}
+
+template <typename Out>
+void print_to(Out& out, const Instruction& insn, const PrintOptions& options) {
+    if (insn.status == DecodeStatus::raw) return put_raw(out, insn, options);
+    if (insn.status == DecodeStatus::cut_off && insn.inline_kind == InlineData::none) {
+        put_byte_list(out, insn.bytes.data(), insn.byte_count);
+        return;
+    }
+    if (insn.undocumented) return put_undocumented(out, insn);
+    put_operation(out, insn);
+    put_inline_data(out, insn);
+}
+
+}  // namespace
+
+void print_instruction(const Instruction& insn, const PrintOptions& options, std::string& out) {
+    StringOut to{out};
+    print_to(to, insn, options);
+}
+
+std::optional<std::size_t> print_instruction_into(const Instruction& insn, const PrintOptions& options,
+                                                  std::span<char> buffer) {
+    if (longest_line_without_symbols + symbol_length(insn) <= buffer.size()) {
+        UncheckedOut to{buffer.data()};
+        print_to(to, insn, options);
+        return static_cast<std::size_t>(to.next - buffer.data());
+    }
+    BufferOut to{buffer.data(), buffer.data() + buffer.size()};
+    print_to(to, insn, options);
+    if (to.overflow) return std::nullopt;
+    return static_cast<std::size_t>(to.next - buffer.data());
+}
+
+std::string print_instruction(const Instruction& insn, const PrintOptions& options) {
+    std::string out;
+    print_instruction(insn, options, out);
+    return out;
+}
+
+}  // namespace murke

@@ -1,0 +1,17 @@
+// The printer into a buffer of the caller's, for the listing's lines.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+
+#include "murke/instruction.hpp"
+
+namespace murke {
+
+// The text print_instruction gives, written into `buffer`; its length, or
+// nothing when it does not fit.
+std::optional<std::size_t> print_instruction_into(const Instruction& insn, const PrintOptions& options,
+                                                  std::span<char> buffer);
+
+}  // namespace murke
