@@ -7,21 +7,7 @@
 #include <io.h>
 #endif
 
-#include "assembler/encoder.hpp"
 #include "assembler_driver/murke_as.hpp"
-
-namespace {
-
-// No instruction encoder is bound to this program yet: every instruction
-// line is refused, plainly; DB, DW, EQU and labels assemble.
-class NoInstructionEncoder final : public murke::InstructionEncoder {
-public:
-    murke::Encoding encode(const murke::ParsedInstruction& instruction) const override {
-        return {{}, {}, "cannot encode " + instruction.mnemonic + ": this murke-as is built without an instruction encoder"};
-    }
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
@@ -30,6 +16,5 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stdin), _O_BINARY);
 #endif
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const NoInstructionEncoder encoder;
-    return murke::run_murke_as(arguments, {std::cin, std::cout, std::cerr}, encoder);
+    return murke::run_murke_as(arguments, {std::cin, std::cout, std::cerr});
 }

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "assembler/expression.hpp"
+#include "assembler/line_encoding.hpp"
 #include "assembler/listing_syntax.hpp"
 #include "assembler/operands.hpp"
 
@@ -95,8 +96,7 @@ struct PendingEqu {
 
 class FunctionAssembler {
 public:
-    FunctionAssembler(const FunctionSource& source, const InstructionEncoder& encoder, Diagnostics& diag)
-        : source_(source), encoder_(encoder), diag_(diag) {}
+    FunctionAssembler(const FunctionSource& source, Diagnostics& diag) : source_(source), diag_(diag) {}
 
     AssembledFunction run() {
         walk(Pass::addresses);
@@ -112,7 +112,6 @@ public:
 
 private:
     const FunctionSource& source_;
-    const InstructionEncoder& encoder_;
     Diagnostics& diag_;
     SymbolTable symbols_;
     std::vector<PendingEqu> pending_;
@@ -348,7 +347,6 @@ private:
             error(n, parse_error);
             return;
         }
-        ParsedInstruction insn{s.mnemonic, {}, static_cast<std::uint16_t>(address_)};
         std::vector<OperandText> forms;
         std::vector<Value> values;
         std::vector<bool> unknown;
@@ -369,58 +367,62 @@ private:
                     is_unknown = !e.undefined.empty() || !e.error.empty();
                 }
             }
-            insn.operands.push_back({form.kind, form.name, value.number});
             values.push_back(value);
             unknown.push_back(is_unknown);
         }
         if (failed) return;
+        std::vector<std::int32_t> numbers;
+        for (const Value& v : values) numbers.push_back(v.number);
         if (!final_pass()) {
-            address_ += static_cast<std::uint32_t>(first_pass_bytes(insn, unknown));
+            address_ += static_cast<std::uint32_t>(first_pass_bytes(s.mnemonic, forms, numbers, unknown));
             return;
         }
-        const Encoding encoding = encoder_.encode(insn);
-        if (encoding.bytes.empty()) {
-            error(n, encoding.error.empty() ? "the Z80 has no instruction " + s.mnemonic + " " + s.operands
-                                            : encoding.error);
+        const LineEncoding encoding = encode_line(s.mnemonic, forms, numbers, static_cast<std::uint16_t>(address_));
+        if (!encoding.encoded) {
+            error(n, encoding.error);
             return;
         }
         if (!address_operands_fit(encoding, forms, values, n)) return;
-        code_.insert(code_.end(), encoding.bytes.begin(), encoding.bytes.end());
-        address_ += static_cast<std::uint32_t>(encoding.bytes.size());
+        code_.insert(code_.end(), encoding.encoded->bytes.begin(),
+                     encoding.encoded->bytes.begin() + encoding.encoded->length);
+        address_ += encoding.encoded->length;
     }
 
     // The length of an instruction whose operands may name later labels:
     // those are taken as its own address (a relative jump in reach), or as 0
     // (a byte in range).
-    std::size_t first_pass_bytes(ParsedInstruction insn, const std::vector<bool>& unknown) const {
+    std::size_t first_pass_bytes(const std::string& mnemonic, const std::vector<OperandText>& forms,
+                                 std::vector<std::int32_t> numbers, const std::vector<bool>& unknown) const {
         for (const std::int32_t stand_in : {static_cast<std::int32_t>(address_), 0}) {
-            for (std::size_t i = 0; i < insn.operands.size(); ++i) {
-                if (unknown[i]) insn.operands[i].value = stand_in;
+            for (std::size_t i = 0; i < numbers.size(); ++i) {
+                if (unknown[i]) numbers[i] = stand_in;
             }
-            const Encoding encoding = encoder_.encode(insn);
-            if (!encoding.bytes.empty()) return encoding.bytes.size();
+            const LineEncoding encoding = encode_line(mnemonic, forms, numbers, static_cast<std::uint16_t>(address_));
+            if (encoding.encoded) return encoding.encoded->length;
         }
         return 0;
     }
 
-    // An operand that is an address is relocated where it is a word, and
-    // refused where it is a byte; a relative jump takes it as its target.
-    bool address_operands_fit(const Encoding& encoding, const std::vector<OperandText>& forms,
+    // An operand that is an address is relocated where it is the word of the
+    // instruction, and refused where it is a byte; a relative jump takes it
+    // as its target.
+    bool address_operands_fit(const LineEncoding& encoding, const std::vector<OperandText>& forms,
                               const std::vector<Value>& values, std::size_t n) {
-        std::vector<std::uint16_t> found;
+        const std::optional<std::uint8_t>& word = encoding.encoded->word_position;
+        std::optional<std::uint16_t> relocation;
         bool fit = true;
         for (std::size_t i = 0; i < values.size(); ++i) {
             if (values[i].addresses == 0) continue;
-            const auto field = std::find_if(encoding.fields.begin(), encoding.fields.end(),
-                                            [&](const OperandField& f) { return f.operand == i; });
-            if (field != encoding.fields.end() && field->kind == FieldKind::word) {
-                found.push_back(static_cast<std::uint16_t>(address_ + field->position));
-            } else if (field == encoding.fields.end() || field->kind != FieldKind::relative_target) {
+            const OperandKind kind = encoding.kinds[i];
+            if (kind == OperandKind::relative) continue;
+            if ((kind == OperandKind::immediate || kind == OperandKind::memory) && word && !relocation) {
+                relocation = static_cast<std::uint16_t>(address_ + *word);
+            } else {
                 error(n, "'" + forms[i].expression + "' is an address, which does not fit a byte");
                 fit = false;
             }
         }
-        if (fit) relocations_.insert(relocations_.end(), found.begin(), found.end());
+        if (fit && relocation) relocations_.push_back(*relocation);
         return fit;
     }
 
@@ -447,12 +449,12 @@ std::size_t line_of_offset(const AssembledFunction& f, std::uint32_t offset) {
     return after == f.lines.begin() ? f.line : std::prev(after)->line;
 }
 
-Assembly assemble(std::span<const SourceText> sources, const InstructionEncoder& encoder) {
+Assembly assemble(std::span<const SourceText> sources) {
     Assembly assembly;
     for (const SourceText& source : sources) {
         Diagnostics diag(assembly.diagnostics, source.name);
         for (const FunctionSource& block : function_blocks(source, diag)) {
-            assembly.functions.push_back(FunctionAssembler(block, encoder, diag).run());
+            assembly.functions.push_back(FunctionAssembler(block, diag).run());
         }
     }
     std::vector<CrlFunction> functions;

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "assembler/diagnostic.hpp"
-#include "assembler/encoder.hpp"
 #include "crl/crl_writer.hpp"
 
 namespace murke {
@@ -42,6 +41,6 @@ bool has_errors(const Assembly& assembly);
 // The listing line that gave the byte at `offset`, or the FUNCTION line.
 std::size_t line_of_offset(const AssembledFunction& f, std::uint32_t offset);
 
-Assembly assemble(std::span<const SourceText> sources, const InstructionEncoder& encoder);
+Assembly assemble(std::span<const SourceText> sources);
 
 }  // namespace murke

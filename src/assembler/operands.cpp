@@ -3,24 +3,25 @@
 #include "assembler/operands.hpp"
 
 #include <algorithm>
-#include <array>
 
 #include "assembler/listing_syntax.hpp"
+#include "murke/instruction.hpp"
 
 namespace murke {
 
 namespace {
 
-constexpr std::array<std::string_view, 27> register_names = {
-    "A",  "B",  "C",  "D",  "E",   "H",   "L",   "I",   "R",  "AF", "BC", "DE", "HL", "SP",
-    "IX", "IY", "IXH", "IXL", "IYH", "IYL", "NZ", "Z", "NC", "PO", "PE", "P",  "M"};
-
 bool is_index_register(std::string_view upper) { return upper == "IX" || upper == "IY"; }
 
 }  // namespace
 
+// F is no such name here: it stands only in an undocumented instruction,
+// which the listing shows as bytes, and a function may well be called F.
 bool is_register_name(std::string_view upper_name) {
-    return std::find(register_names.begin(), register_names.end(), upper_name) != register_names.end();
+    const auto named = [&](const auto& names) {
+        return std::find(names.begin(), names.end(), upper_name) != names.end();
+    };
+    return (named(register_names) && upper_name != "F") || named(condition_names);
 }
 
 std::vector<std::string> split_operands(std::string_view operands, std::string& error) {
@@ -48,20 +49,20 @@ std::vector<std::string> split_operands(std::string_view operands, std::string& 
 
 OperandText operand_form(std::string_view text) {
     const std::string upper = upper_text(text);
-    if (is_register_name(upper) || upper == "AF'") return {OperandKind::name, upper, {}};
+    if (is_register_name(upper)) return {OperandSyntax::name, upper, {}};
     if (text.size() >= 2 && text.front() == '(' && text.back() == ')') {
         const std::string_view inner = trimmed(text.substr(1, text.size() - 2));
         const std::string inner_upper = upper_text(inner);
-        if (is_register_name(inner_upper)) return {OperandKind::register_indirect, inner_upper, {}};
+        if (is_register_name(inner_upper)) return {OperandSyntax::register_indirect, inner_upper, {}};
         if (inner.size() > 2 && is_index_register(inner_upper.substr(0, 2))) {
             const std::string_view rest = trimmed(inner.substr(2));
             if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) {
-                return {OperandKind::indexed, inner_upper.substr(0, 2), std::string(rest)};
+                return {OperandSyntax::indexed, inner_upper.substr(0, 2), std::string(rest)};
             }
         }
-        return {OperandKind::indirect_expression, {}, std::string(inner)};
+        return {OperandSyntax::indirect_expression, {}, std::string(inner)};
     }
-    return {OperandKind::expression, {}, std::string(text)};
+    return {OperandSyntax::expression, {}, std::string(text)};
 }
 
 std::vector<DataItem> data_items(std::string_view operands, std::string& error) {

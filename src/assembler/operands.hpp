@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "assembler/encoder.hpp"
 
 namespace murke {
 
@@ -17,16 +16,26 @@ bool is_register_name(std::string_view upper_name);
 // The operand texts between commas outside strings; error when one is empty.
 std::vector<std::string> split_operands(std::string_view operands, std::string& error);
 
+// How an operand is written; the instruction's operand kinds follow from it.
+enum class OperandSyntax {
+    name,                 // a register or a condition: A, HL, AF', NZ, C
+    register_indirect,    // (HL), (BC), (DE), (SP), (C), (IX), (IY)
+    indexed,              // (IX+d) or (IY+d): the displacement is the expression
+    expression,           // a number, an address
+    indirect_expression,  // (nn)
+};
+
 struct OperandText {
-    OperandKind kind = OperandKind::expression;
+    OperandSyntax kind = OperandSyntax::expression;
     std::string name;        // the register, upper case
     std::string expression;  // the value to work out, when the kind has one
 };
 
 OperandText operand_form(std::string_view text);
 
-inline bool has_value(OperandKind kind) {
-    return kind == OperandKind::indexed || kind == OperandKind::expression || kind == OperandKind::indirect_expression;
+inline bool has_value(OperandSyntax kind) {
+    return kind == OperandSyntax::indexed || kind == OperandSyntax::expression ||
+           kind == OperandSyntax::indirect_expression;
 }
 
 // A DB or DW item: a string's bytes, or an expression.

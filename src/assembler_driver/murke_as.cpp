@@ -135,7 +135,7 @@ std::optional<std::string> write_output(const std::string& name, const std::vect
 
 }  // namespace
 
-int run_murke_as(std::span<const std::string> arguments, AssemblerStreams streams, const InstructionEncoder& encoder) {
+int run_murke_as(std::span<const std::string> arguments, AssemblerStreams streams) {
     const Failure fail(streams.errors);
     if (!arguments.empty()) {
         const std::string& first = arguments[0];
@@ -168,7 +168,7 @@ int run_murke_as(std::span<const std::string> arguments, AssemblerStreams stream
         if (const auto problem = read_file(*a.original, streams.input, original)) return fail(*a.original, *problem);
     }
 
-    const Assembly assembly = assemble(sources, encoder);
+    const Assembly assembly = assemble(sources);
     for (const Diagnostic& d : assembly.diagnostics) streams.errors << diagnostic_line(d) << '\n';
     if (has_errors(assembly)) return 1;
     if (a.output) {

@@ -6,8 +6,6 @@
 #include <span>
 #include <string>
 
-#include "assembler/encoder.hpp"
-
 namespace murke {
 
 struct AssemblerStreams {
@@ -18,6 +16,6 @@ struct AssemblerStreams {
 
 // The exit status: 0 when the file was written or every function is the
 // same as the original's, 1 otherwise.
-int run_murke_as(std::span<const std::string> arguments, AssemblerStreams streams, const InstructionEncoder& encoder);
+int run_murke_as(std::span<const std::string> arguments, AssemblerStreams streams);
 
 }  // namespace murke

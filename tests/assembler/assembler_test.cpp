@@ -4,7 +4,6 @@
 
 #include "assembler/assembler.hpp"
 #include "assembler/listing_syntax.hpp"
-#include "assembler/fake_encoder.hpp"
 
 namespace murke::test {
 namespace {
@@ -12,9 +11,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 Assembly assembled(const std::string& text) {
-    const FakeEncoder encoder;
     const std::vector<SourceText> sources = {{"t.asm", text}};
-    return assemble(sources, encoder);
+    return assemble(sources);
 }
 
 std::vector<std::string> messages(const Assembly& a) {
@@ -146,34 +144,38 @@ TEST(Assembler, ErrorsAreAllReportedWithTheirLines) {
         "\tDB\t300,Z0001\n"                         // 8
         "\tEXTERNAL\tLATE\n"                        // 9
         "\tLD\tHL,Z0001+Z0001\n"                    // 10
-        "\tEX\tAF,AF'\n"                            // 11
+        "\tEX\tAF,HL\n"                             // 11
         "\tJR\t300\n"                               // 12
         "\tDS\t200\n"                               // 13
         "\tDB\t'open\n"                             // 14
         "HL:\tNOP\n"                                // 15
         "\tDB\t1,,2\n"                              // 16
         "\tLD\tHL,12X\n"                            // 17
-        "\tENDFUNC\n"                               // 18
-        "\tFUNCTION\tOPEN\n\tNOP\n");               // 19
+        "\tLD\t(IX+200),A\n"                        // 18
+        "\tLD\tHL,0FFFFH+2\n"                       // 19
+        "\tENDFUNC\n"                               // 20
+        "\tFUNCTION\tOPEN\n\tNOP\n");               // 21
     EXPECT_EQ(messages(a), (std::vector<std::string>{
                                "t.asm:1: error: NOP outside a FUNCTION block",
-                               "t.asm:19: error: FUNCTION OPEN has no ENDFUNC",
+                               "t.asm:21: error: FUNCTION OPEN has no ENDFUNC",
                                "t.asm:4: error: label Z0001 is already defined at line 3",
                                "t.asm:9: error: EXTERNAL LATE after the function's first label or code",
                                "t.asm:15: error: HL is a register or condition name, not a label",
                                "t.asm:5: error: undefined label Z0009",
                                "t.asm:6: error: 'Z0001' is an address, which does not fit a byte",
-                               "t.asm:7: error: operand out of range",
+                               "t.asm:7: error: byte above 255: 256",
                                "t.asm:8: error: value 300 does not fit a byte",
                                "t.asm:8: error: 'Z0001' is an address, which does not fit a byte",
                                "t.asm:10: error: 'Z0001+Z0001' adds addresses: only an address plus or minus a number, "
                                "or the difference of two addresses, has a value",
-                               "t.asm:11: error: no such instruction",
-                               "t.asm:12: error: relative jump out of range",
-                               "t.asm:13: error: no such instruction",
+                               "t.asm:11: error: EX: the Z80 has no such form",
+                               "t.asm:12: error: relative jump too far: 288 bytes",
+                               "t.asm:13: error: the Z80 has no instruction DS",
                                "t.asm:14: error: unclosed string in ''open'",
                                "t.asm:16: error: empty operand in '1,,2'",
                                "t.asm:17: error: bad number '12X'",
+                               "t.asm:18: error: displacement 200 is not within -128 to 127",
+                               "t.asm:19: error: value 65537 does not fit a word",
                            }));
     EXPECT_TRUE(has_errors(a));
     EXPECT_TRUE(a.file.empty());

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <sstream>
 
-#include "assembler/fake_encoder.hpp"
 #include "assembler_driver/murke_as.hpp"
 #include "crl/crl_writer.hpp"
 #include "support/temp_dir.hpp"
@@ -23,8 +22,7 @@ Outcome run(const std::vector<std::string>& arguments, const std::string& input 
     std::istringstream in(input);
     std::ostringstream out;
     std::ostringstream err;
-    const FakeEncoder encoder;
-    const int status = run_murke_as(arguments, {in, out, err}, encoder);
+    const int status = run_murke_as(arguments, {in, out, err});
     return {status, out.str(), err.str()};
 }
 
