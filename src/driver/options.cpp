@@ -31,6 +31,7 @@ void apply_option(RunContext& ctx, const std::string& argument) {
         o.select_name = argument.substr(2, function_name_limit);
         break;
     case 'A': o.append = true; break;
+    case 'E': decoding.complete = true; break;
     case 'G': o.quiet = true; break;
     case 'I': decoding.only_8080 = true; break;
     case 'K':
