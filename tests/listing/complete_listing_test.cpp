@@ -13,7 +13,7 @@
 namespace murke::test {
 namespace {
 
-std::string listing_of(const Bytes& file, bool complete) {
+std::string whole_listing(const Bytes& file, bool complete) {
     const auto crl = CrlFile::read(file);
     EXPECT_TRUE(crl);
     StringSink sink;
@@ -41,18 +41,18 @@ const Bytes missed_words = build_crl({{"F", {.needed = {"PUTS"},
                                             .relocations = {10, 7, 13}}}});
 
 TEST(CompleteListing, NamesEveryRelocatedWord) {
-    EXPECT_EQ(listing_of(missed_words, false),
+    EXPECT_EQ(whole_listing(missed_words, false),
               "\tFUNCTION\tF\n\t;size 28\n\tEXTERNAL\tPUTS\n"
               "Z0002:\tLD\tHL,001CH\n\tLD\tHL,(Z0000)\n\tLD\tA,06H\n\tNOP\n"
               "\tRET\n\tDB\t''quoted',027H,' it'\n\tDB\t0\n\tENDFUNC\n");
-    EXPECT_EQ(listing_of(missed_words, true),
+    EXPECT_EQ(whole_listing(missed_words, true),
               "\tFUNCTION\tF\n\t;size 28\n\tEXTERNAL\tPUTS\nZ0000\tEQU\tPUTS+1\n"
               "Z0002:\tLD\tHL,Z0001\n\tLD\tHL,(Z0000)\n\tDB\t03EH\n\tDW\tZ0002\n"
               "\tRET\n\tDB\t027H,'quoted',027H,' it'\n\tDB\t0\nZ0001\tEQU\t$\n\tENDFUNC\n");
 }
 
 TEST(CompleteListing, AssemblesToTheSameModule) {
-    const std::vector<SourceText> sources = {{"f.asm", listing_of(missed_words, true)}};
+    const std::vector<SourceText> sources = {{"f.asm", whole_listing(missed_words, true)}};
     const Assembly assembly = assemble(sources);
     ASSERT_FALSE(has_errors(assembly));
     const CheckReport report = check_against(assembly.functions, missed_words);
@@ -64,7 +64,7 @@ TEST(CompleteListing, IsTheDefaultWhereNothingWasMissed) {
     const Bytes file = build_crl({{"G", {.needed = {"PUTS"},
                                         .code = with_jump_table(1, {0x21, 0x0C, 0x00, 0xCD, 0x03, 0x00, 0xC9}),
                                         .relocations = {7, 10}}}});
-    EXPECT_EQ(listing_of(file, true), listing_of(file, false));
+    EXPECT_EQ(whole_listing(file, true), whole_listing(file, false));
 }
 
 }  // namespace
