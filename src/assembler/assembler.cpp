@@ -5,6 +5,7 @@
 #include "assembler/assembler.hpp"
 
 #include <algorithm>
+#include <array>
 #include <unordered_map>
 
 #include "assembler/expression.hpp"
@@ -45,47 +46,73 @@ private:
     std::string file_;
 };
 
-std::vector<Line> source_lines(std::string_view text) {
-    std::vector<Line> lines;
+// Calls `take` with every line of `text`, numbered from 1, without its line
+// end and the end marks in front of it (listings joined behind one are read on).
+template <typename Take>
+void for_each_line(std::string_view text, Take take) {
     for (std::size_t start = 0, number = 1; start < text.size(); ++number) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        // The end mark of a listing; listings joined behind one are read on.
         while (!line.empty() && line.front() == end_mark) line.remove_prefix(1);
-        lines.push_back({number, parse_statement(line)});
+        take(number, line);
         start = end + 1;
     }
-    return lines;
 }
 
 // Cuts a listing into its FUNCTION blocks.
 std::vector<FunctionSource> function_blocks(const SourceText& source, Diagnostics& diag) {
     std::vector<FunctionSource> blocks;
     bool open = false;
-    for (Line& line : source_lines(source.text)) {
-        const SourceStatement& s = line.statement;
+    for_each_line(source.text, [&](std::size_t number, std::string_view text) {
+        SourceStatement s = parse_statement(text);
         if (!s.error.empty()) {
-            diag.error(line.number, s.error);
-            continue;
+            diag.error(number, s.error);
+            return;
         }
         if (s.mnemonic == "FUNCTION") {
             if (open) diag.error(blocks.back().line, "FUNCTION " + blocks.back().name + " has no ENDFUNC");
-            if (!s.label.empty()) diag.error(line.number, "a label on a FUNCTION line");
-            blocks.push_back({source.name, line.number, upper_text(s.operands), {}});
-            if (blocks.back().name.empty()) diag.error(line.number, "FUNCTION without a name");
+            if (!s.label.empty()) diag.error(number, "a label on a FUNCTION line");
+            blocks.push_back({source.name, number, upper_text(s.operands), {}});
+            if (blocks.back().name.empty()) diag.error(number, "FUNCTION without a name");
             open = true;
         } else if (open) {
             if (s.mnemonic == "ENDFUNC") open = false;
-            blocks.back().body.push_back(std::move(line));
+            blocks.back().body.push_back({number, std::move(s)});
         } else if (!s.mnemonic.empty() || !s.label.empty()) {
-            diag.error(line.number, (s.mnemonic.empty() ? s.label : s.mnemonic) + " outside a FUNCTION block");
+            diag.error(number, (s.mnemonic.empty() ? s.label : s.mnemonic) + " outside a FUNCTION block");
         }
-    }
+    });
     if (open) diag.error(blocks.back().line, "FUNCTION " + blocks.back().name + " has no ENDFUNC");
     return blocks;
 }
+
+// The operands of an instruction line: at most two on the Z80.
+constexpr std::size_t most_operands = 2;
+
+struct LineOperands {
+    std::size_t count = 0;
+    std::array<OperandText, most_operands> forms{};
+    std::array<Value, most_operands> values{};
+    std::array<std::int32_t, most_operands> numbers{};
+    std::array<bool, most_operands> unknown{};
+    std::span<const OperandText> form_span() const { return {forms.data(), count}; }
+    std::span<const std::int32_t> number_span() const { return {numbers.data(), count}; }
+};
+
+// Where an instruction's relocated word lies, and which of its operands are
+// addresses where only a byte fits.
+struct WordPlace {
+    std::optional<std::uint8_t> relocated_at;
+    std::array<bool, most_operands> not_fitting{};
+};
+
+// An instruction line encoded in the first pass, all its values known.
+struct FinishedLine {
+    Encoded encoded;
+    WordPlace place;
+};
 
 struct PendingEqu {
     std::string name;
@@ -99,6 +126,7 @@ public:
     FunctionAssembler(const FunctionSource& source, Diagnostics& diag) : source_(source), diag_(diag) {}
 
     AssembledFunction run() {
+        finished_.assign(source_.body.size(), std::nullopt);
         walk(Pass::addresses);
         resolve_pending_equs();
         walk(Pass::bytes);
@@ -120,6 +148,8 @@ private:
     std::vector<std::uint8_t> code_;    // behind the jump table
     std::vector<std::uint16_t> relocations_;
     std::vector<LineAt> lines_at_;
+    std::vector<std::string_view> operand_texts_;  // of the line at hand, kept for its room
+    std::vector<std::optional<FinishedLine>> finished_;  // per body line
     std::optional<std::pair<long, std::size_t>> size_line_;
     bool code_started_ = false;
     std::uint32_t address_ = 0;
@@ -271,7 +301,7 @@ private:
     }
 
     // The value of `text` in the second pass, with its errors reported.
-    std::optional<Value> value_of(const std::string& text, std::int32_t dollar, std::size_t n) {
+    std::optional<Value> value_of(std::string_view text, std::int32_t dollar, std::size_t n) {
         const Evaluation e = evaluate(text, symbols_, dollar);
         if (!e.error.empty()) {
             error(n, e.error);
@@ -280,7 +310,7 @@ private:
         for (const std::string& name : e.undefined) error(n, "undefined label " + name);
         if (!e.undefined.empty()) return std::nullopt;
         if (e.value.addresses != 0 && e.value.addresses != 1) {
-            error(n, "'" + text + "' adds addresses: only an address plus or minus a number, or the difference "
+            error(n, "'" + std::string(text) + "' adds addresses: only an address plus or minus a number, or the difference "
                      "of two addresses, has a value");
             return std::nullopt;
         }
@@ -326,7 +356,7 @@ private:
                 bytes[at + 1] = static_cast<std::uint8_t>(v >> 8 & 0xFF);
             } else {
                 if (value->addresses != 0) {
-                    error(n, "'" + item.expression + "' is an address, which does not fit a byte");
+                    error(n, "'" + std::string(item.expression) + "' is an address, which does not fit a byte");
                     failed = true;
                 } else if (v < -0x80 || v > 0xFF) {
                     error(n, "value " + std::to_string(v) + " does not fit a byte");
@@ -341,63 +371,80 @@ private:
     }
 
     void instruction(const SourceStatement& s, std::size_t n) {
+        if (final_pass() && finished_[current_]) {
+            take_bytes(finished_[current_]->encoded, finished_[current_]->place);
+            return;
+        }
         std::string parse_error;
-        const std::vector<std::string> texts = split_operands(s.operands, parse_error);
+        split_operands(s.operands, operand_texts_, parse_error);
         if (!parse_error.empty()) {
             error(n, parse_error);
             return;
         }
-        std::vector<OperandText> forms;
-        std::vector<Value> values;
-        std::vector<bool> unknown;
-        bool failed = false;
-        for (const std::string& text : texts) {
-            forms.push_back(operand_form(text));
-            const OperandText& form = forms.back();
-            Value value;
-            bool is_unknown = false;
-            if (has_value(form.kind)) {
-                if (final_pass()) {
-                    const auto v = value_of(form.expression, static_cast<std::int32_t>(address_), n);
-                    failed = failed || !v;
-                    if (v) value = *v;
-                } else {
-                    const Evaluation e = evaluate(form.expression, symbols_, static_cast<std::int32_t>(address_));
-                    value = e.value;
-                    is_unknown = !e.undefined.empty() || !e.error.empty();
-                }
-            }
-            values.push_back(value);
-            unknown.push_back(is_unknown);
-        }
-        if (failed) return;
-        std::vector<std::int32_t> numbers;
-        for (const Value& v : values) numbers.push_back(v.number);
-        if (!final_pass()) {
-            address_ += static_cast<std::uint32_t>(first_pass_bytes(s.mnemonic, forms, numbers, unknown));
+        if (operand_texts_.size() > most_operands) {
+            error(n, s.mnemonic + ": too many operands");
             return;
         }
-        const LineEncoding encoding = encode_line(s.mnemonic, forms, numbers, static_cast<std::uint16_t>(address_));
+        LineOperands line;
+        line.count = operand_texts_.size();
+        bool failed = false;
+        for (std::size_t i = 0; i < line.count; ++i) {
+            line.forms[i] = operand_form(operand_texts_[i]);
+            const OperandText& form = line.forms[i];
+            if (!has_value(form.kind)) continue;
+            if (final_pass()) {
+                const auto v = value_of(form.expression, static_cast<std::int32_t>(address_), n);
+                failed = failed || !v;
+                if (v) line.values[i] = *v;
+            } else {
+                const Evaluation e = evaluate(form.expression, symbols_, static_cast<std::int32_t>(address_));
+                line.values[i] = e.value;
+                // A value the second pass refuses is never kept as known.
+                line.unknown[i] = !e.undefined.empty() || !e.error.empty() || e.value.addresses < 0 ||
+                                  e.value.addresses > 1;
+            }
+            line.numbers[i] = line.values[i].number;
+        }
+        if (failed) return;
+        if (!final_pass()) {
+            address_ += static_cast<std::uint32_t>(first_pass_bytes(s.mnemonic, line));
+            return;
+        }
+        const LineEncoding encoding = encode_line(s.mnemonic, line.form_span(), line.number_span(),
+                                                  static_cast<std::uint16_t>(address_));
         if (!encoding.encoded) {
             error(n, encoding.error);
             return;
         }
-        if (!address_operands_fit(encoding, forms, values, n)) return;
-        code_.insert(code_.end(), encoding.encoded->bytes.begin(),
-                     encoding.encoded->bytes.begin() + encoding.encoded->length);
-        address_ += encoding.encoded->length;
+        const WordPlace place = word_place(encoding, line);
+        for (std::size_t i = 0; i < line.count; ++i) {
+            if (place.not_fitting[i]) {
+                error(n, "'" + std::string(line.forms[i].expression) + "' is an address, which does not fit a byte");
+            }
+        }
+        if (fits(place)) take_bytes(*encoding.encoded, place);
     }
 
     // The length of an instruction whose operands may name later labels:
     // those are taken as its own address (a relative jump in reach), or as 0
     // (a byte in range).
-    std::size_t first_pass_bytes(const std::string& mnemonic, const std::vector<OperandText>& forms,
-                                 std::vector<std::int32_t> numbers, const std::vector<bool>& unknown) const {
+    // A line whose operands are all known has its bytes already: they are
+    // kept for the second pass.
+    std::size_t first_pass_bytes(const std::string& mnemonic, LineOperands line) {
+        if (std::none_of(line.unknown.begin(), line.unknown.end(), [](bool u) { return u; })) {
+            const LineEncoding encoding =
+                encode_line(mnemonic, line.form_span(), line.number_span(), static_cast<std::uint16_t>(address_));
+            if (!encoding.encoded) return 0;
+            const WordPlace place = word_place(encoding, line);
+            if (fits(place)) finished_[current_] = FinishedLine{*encoding.encoded, place};
+            return encoding.encoded->length;
+        }
         for (const std::int32_t stand_in : {static_cast<std::int32_t>(address_), 0}) {
-            for (std::size_t i = 0; i < numbers.size(); ++i) {
-                if (unknown[i]) numbers[i] = stand_in;
+            for (std::size_t i = 0; i < line.count; ++i) {
+                if (line.unknown[i]) line.numbers[i] = stand_in;
             }
-            const LineEncoding encoding = encode_line(mnemonic, forms, numbers, static_cast<std::uint16_t>(address_));
+            const LineEncoding encoding =
+                encode_line(mnemonic, line.form_span(), line.number_span(), static_cast<std::uint16_t>(address_));
             if (encoding.encoded) return encoding.encoded->length;
         }
         return 0;
@@ -406,24 +453,30 @@ private:
     // An operand that is an address is relocated where it is the word of the
     // instruction, and refused where it is a byte; a relative jump takes it
     // as its target.
-    bool address_operands_fit(const LineEncoding& encoding, const std::vector<OperandText>& forms,
-                              const std::vector<Value>& values, std::size_t n) {
+    static WordPlace word_place(const LineEncoding& encoding, const LineOperands& line) {
         const std::optional<std::uint8_t>& word = encoding.encoded->word_position;
-        std::optional<std::uint16_t> relocation;
-        bool fit = true;
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            if (values[i].addresses == 0) continue;
+        WordPlace place;
+        for (std::size_t i = 0; i < line.count; ++i) {
+            if (line.values[i].addresses == 0) continue;
             const OperandKind kind = encoding.kinds[i];
             if (kind == OperandKind::relative) continue;
-            if ((kind == OperandKind::immediate || kind == OperandKind::memory) && word && !relocation) {
-                relocation = static_cast<std::uint16_t>(address_ + *word);
+            if ((kind == OperandKind::immediate || kind == OperandKind::memory) && word && !place.relocated_at) {
+                place.relocated_at = *word;
             } else {
-                error(n, "'" + forms[i].expression + "' is an address, which does not fit a byte");
-                fit = false;
+                place.not_fitting[i] = true;
             }
         }
-        if (fit && relocation) relocations_.push_back(*relocation);
-        return fit;
+        return place;
+    }
+
+    static bool fits(const WordPlace& place) {
+        return std::none_of(place.not_fitting.begin(), place.not_fitting.end(), [](bool b) { return b; });
+    }
+
+    void take_bytes(const Encoded& encoded, const WordPlace& place) {
+        code_.insert(code_.end(), encoded.bytes.begin(), encoded.bytes.begin() + encoded.length);
+        if (place.relocated_at) relocations_.push_back(static_cast<std::uint16_t>(address_ + *place.relocated_at));
+        address_ += encoded.length;
     }
 
     void check_size_line() {

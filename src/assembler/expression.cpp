@@ -73,11 +73,14 @@ Evaluation evaluate(std::string_view text, const SymbolTable& symbols, std::int3
                 if (n < 0) return fail("bad number '" + std::string(token) + "'");
                 e.value.number += sign * static_cast<std::int32_t>(n);
             } else {
-                const std::string name = upper_text(token);
+                // Names are upper case already as the listing writes them.
+                const bool upper = std::none_of(token.begin(), token.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+                const std::string upper_copy = upper ? std::string() : upper_text(token);
+                const std::string_view name = upper ? token : std::string_view(upper_copy);
                 const auto found = symbols.find(name);
                 if (found == symbols.end() || !found->second.known) {
                     if (std::find(e.undefined.begin(), e.undefined.end(), name) == e.undefined.end()) {
-                        e.undefined.push_back(name);
+                        e.undefined.emplace_back(name);
                     }
                 } else {
                     e.value.number += sign * found->second.value.number;

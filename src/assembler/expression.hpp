@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,7 +24,12 @@ struct Symbol {
     std::size_t line = 0;
 };
 
-using SymbolTable = std::unordered_map<std::string, Symbol>;
+// Looked up by a view of the name, without a string made for it.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+using SymbolTable = std::unordered_map<std::string, Symbol, NameHash, std::equal_to<>>;
 
 struct Evaluation {
     Value value;

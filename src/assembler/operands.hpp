@@ -1,5 +1,6 @@
 // The operands of a line: split at their commas, and each taken as a register,
 // an indirection, an indexed address, an expression or (for DB) a string.
+// Everything here is a view into the line's text or a static name.
 #pragma once
 
 #include <optional>
@@ -7,14 +8,16 @@
 #include <string_view>
 #include <vector>
 
-
 namespace murke {
 
-// Register and condition names; they are never labels.
-bool is_register_name(std::string_view upper_name);
+// The upper-case register or condition name that `text` is in any case, or
+// nothing; such names are never labels.
+std::optional<std::string_view> register_name_of(std::string_view text);
+inline bool is_register_name(std::string_view name) { return register_name_of(name).has_value(); }
 
-// The operand texts between commas outside strings; error when one is empty.
-std::vector<std::string> split_operands(std::string_view operands, std::string& error);
+// The operand texts between commas outside strings, into `out`; error when
+// one is empty.
+void split_operands(std::string_view operands, std::vector<std::string_view>& out, std::string& error);
 
 // How an operand is written; the instruction's operand kinds follow from it.
 enum class OperandSyntax {
@@ -27,8 +30,8 @@ enum class OperandSyntax {
 
 struct OperandText {
     OperandSyntax kind = OperandSyntax::expression;
-    std::string name;        // the register, upper case
-    std::string expression;  // the value to work out, when the kind has one
+    std::string_view name;        // the register, upper case
+    std::string_view expression;  // the value to work out, when the kind has one
 };
 
 OperandText operand_form(std::string_view text);
@@ -41,7 +44,7 @@ inline bool has_value(OperandSyntax kind) {
 // A DB or DW item: a string's bytes, or an expression.
 struct DataItem {
     std::optional<std::string> string;
-    std::string expression;
+    std::string_view expression;
 };
 
 std::vector<DataItem> data_items(std::string_view operands, std::string& error);

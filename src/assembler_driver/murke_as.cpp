@@ -4,10 +4,10 @@
 #include "assembler_driver/murke_as.hpp"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -80,16 +80,25 @@ bool same_file(const std::string& a, const std::string& b) {
     return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec) && !ec;
 }
 
+// Everything `in` holds, in blocks rather than a character at a time.
+void read_all(std::istream& in, std::string& text) {
+    std::array<char, 65536> block;
+    text.clear();
+    while (in.read(block.data(), block.size()) || in.gcount() > 0) {
+        text.append(block.data(), static_cast<std::size_t>(in.gcount()));
+    }
+}
+
 std::optional<std::string> read_file(const std::string& name, std::istream& input, std::string& text) {
     if (name == standard_input) {
-        text.assign(std::istreambuf_iterator<char>(input), {});
+        read_all(input, text);
         return input.bad() ? std::optional<std::string>("cannot read standard input") : std::nullopt;
     }
     std::error_code ec;
     if (fs::is_directory(name, ec)) return "is a directory";
     std::ifstream in(name, std::ios::binary);
     if (!in) return "cannot open it";
-    text.assign(std::istreambuf_iterator<char>(in), {});
+    read_all(in, text);
     if (in.bad()) return "cannot read it";
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 // The encoder: the opcode table read from form to opcode. Every instruction
-// row of every group is a candidate; the first whose mnemonic and operand
+// row of every group is a candidate of its mnemonic; the first whose operand
 // kinds fit gives the bytes, so the unprefixed form wins where there are two.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -17,18 +18,20 @@ struct Candidate {
     Shape shape;
 };
 
-const std::vector<Candidate>& candidates() {
-    static const std::vector<Candidate> list = [] {
-        std::vector<Candidate> rows;
+// The rows of `m`, in group and opcode order.
+const std::vector<Candidate>& candidates(Mnemonic m) {
+    static const std::array<std::vector<Candidate>, mnemonic_count> lists = [] {
+        std::array<std::vector<Candidate>, mnemonic_count> rows;
         for (const Group group : all_groups) {
             for (unsigned opcode = 0; opcode < 256; ++opcode) {
                 const Shape& shape = shape_of(group, static_cast<std::uint8_t>(opcode));
-                if (shape.kind == ShapeKind::instruction) rows.push_back({group, static_cast<std::uint8_t>(opcode), shape});
+                if (shape.kind != ShapeKind::instruction) continue;
+                rows[static_cast<std::size_t>(shape.mnemonic)].push_back({group, static_cast<std::uint8_t>(opcode), shape});
             }
         }
         return rows;
     }();
-    return list;
+    return lists[static_cast<std::size_t>(m)];
 }
 
 // The condition C is written like the register C.
@@ -96,8 +99,7 @@ EncodeResult encode_instruction(const Instruction& insn) {
         return {out, {}};
     }
     std::string out_of_range;
-    for (const Candidate& c : candidates()) {
-        if (c.shape.mnemonic != insn.mnemonic) continue;
+    for (const Candidate& c : candidates(insn.mnemonic)) {
         bool fits = true;
         std::string why;
         for (std::size_t i = 0; i < c.shape.operands.size() && fits; ++i) {
