@@ -127,6 +127,7 @@ public:
 
     AssembledFunction run() {
         finished_.assign(source_.body.size(), std::nullopt);
+        symbols_.reserve(source_.body.size());  // at most a name per line: no rehashing
         walk(Pass::addresses);
         resolve_pending_equs();
         walk(Pass::bytes);
