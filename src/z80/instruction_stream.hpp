@@ -53,7 +53,7 @@ public:
         pc_ = static_cast<std::uint16_t>(pc_ + insn.length);
         return insn;
     }
-    // "\tENDFUNC\n": the function's last line; under -E behind it the
+    // "\tENDFUNC\n": the function's last line; under -E before it the
     // definitions of the labels that no line start gave.
     void end_function();
     TextSink& sink() { return sink_; }
