@@ -3,7 +3,9 @@
 # /dev/null, next to z80dasm on the same code bytes and next to cat of the same
 # file, prints the medians, the ratios and the peak resident memory, and counts
 # the system calls of a run on every file of ../shared/corpus (when it is
-# there) and the generated ones. Installs nothing.
+# there) and the generated ones; then times murke-as assembling the largest
+# listing it can write back next to murke listing it and pasmo assembling the
+# same instructions. Installs nothing.
 #
 #   bench/run.sh [BUILD_DIR]   (default build-bench; RUNS=200 ROUNDS=20 WARMUP=2)
 set -euo pipefail
@@ -19,10 +21,11 @@ command -v cmake >/dev/null || missing+=("cmake")
 command -v hyperfine >/dev/null || missing+=("hyperfine")
 command -v z80dasm >/dev/null || missing+=("z80dasm")
 command -v strace >/dev/null || missing+=("strace")
+command -v pasmo >/dev/null || missing+=("pasmo")
 /usr/bin/time -f %M true >/dev/null 2>&1 || missing+=("time (GNU time as /usr/bin/time)")
 if [ ${#missing[@]} -gt 0 ]; then
   echo "missing: ${missing[*]}" >&2
-  echo "on Debian: apt-get install cmake g++ ninja-build hyperfine z80dasm time strace" >&2
+  echo "on Debian: apt-get install cmake g++ ninja-build hyperfine z80dasm time strace pasmo" >&2
   exit 1
 fi
 
@@ -30,9 +33,10 @@ generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 cmake -S "$source_dir" -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
   -DBUILD_TESTING=OFF -DMURKE_BENCH=ON >/dev/null
-cmake --build "$build_dir" --target murke make_bench_files >/dev/null
+cmake --build "$build_dir" --target murke murke-as make_bench_files >/dev/null
 
 murke="$build_dir/murke"
+murke_as="$build_dir/murke-as"
 files="$build_dir/bench/files"
 results="$build_dir/bench/results"
 rm -rf "$results"
@@ -177,6 +181,26 @@ for f in "${count_files[@]}"; do
 done
 beyond=$((most_calls - version_calls))
 echo "most system calls of a run: $most_calls, $beyond beyond --version (target <= 60: $(verdict "$beyond" 60))"
+
+# murke-as on the largest listing it can write back: LABELS (SIZE's modules
+# end at byte 65536, past the end word of the directory). Against murke
+# writing that listing with -E, and against pasmo on the same instruction
+# lines: the FUNCTION, EXTERNAL, ENDFUNC and comment lines left out and each
+# function's labels given a prefix of their own.
+"$murke" LABELS.CRL LABELS.ASM -E -G >/dev/null 2>&1
+awk '/^\tFUNCTION/ { n++; next } /^\tENDFUNC/ || /^\tEXTERNAL/ || /^\t;/ { next }
+  { gsub(/Z[0-9][0-9][0-9][0-9]/, "F" n "&"); print }' LABELS.ASM | tr -d '\r\032' >labels.pasmo.asm
+bench "assemble-LABELS" "murke-as=$murke_as LABELS.ASM -o AGAIN.CRL" "murke=$murke LABELS.CRL LABELS.ASM -E -G" \
+  "pasmo=pasmo labels.pasmo.asm labels.pasmo.bin"
+"$murke_as" LABELS.ASM --check LABELS.CRL >/dev/null || echo "murke-as: LABELS.ASM is not LABELS.CRL again" >&2
+ma=$(median assemble-LABELS murke-as); mm=$(median assemble-LABELS murke); mp=$(median assemble-LABELS pasmo)
+ram=$(ratio "$ma" "$mm"); rap=$(ratio "$ma" "$mp")
+echo
+printf '%-10s %10s %10s %10s %14s %14s
+' file murke-as murke pasmo murke-as/murke murke-as/pasmo
+printf '%-10s %7s ms %7s ms %7s ms %14s %14s
+' LABELS "$ma" "$mm" "$mp" "$ram" "$rap"
+echo "murke-as / murke listing it: $ram (target <= 1.0: $(verdict "$ram" 1.0)); murke-as / pasmo: $rap (target <= 1.0: $(verdict "$rap" 1.0))"
 
 echo
 echo "hyperfine results: $results"

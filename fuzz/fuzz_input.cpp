@@ -31,7 +31,8 @@ void prepare_run(std::span<const std::uint8_t> data, FuzzRun& run) {
     }
     if (flags & option_quiet) run.arguments.push_back("-G");
     if (flags & option_select) run.arguments.push_back(selections[control[1] & 3]);
-    if (control[1] & 4) {
+    if (control[1] & byte1_complete) run.arguments.push_back("-E");
+    if (control[1] & byte1_origin) {
         char origin[8];
         std::snprintf(origin, sizeof origin, "-O%02X%02X", control[2], control[3]);
         run.arguments.push_back(origin);

@@ -31,10 +31,13 @@ enum ControlFlag : std::uint8_t {
 };
 
 // Byte 1 bits 0-1: the name after "--"; bit 2: "-O" with bytes 2 and 3 as
-// the origin. Byte 3 bit 7: a disk of 16 * (bits 0-6) bytes; bit 6: memory
+// the origin; bit 3: -E. Byte 3 bit 7: a disk of 16 * (bits 0-6) bytes; bit 6: memory
 // of 140000 + 2000 * (bits 0-3) bytes, around what the tables and a code
 // buffer take; bit 5: the keys Ctrl-S, another key, Ctrl-S, Ctrl-C; bit 4:
 // the file comes from standard input, named "-".
+inline constexpr std::uint8_t byte1_origin = 0x04;
+inline constexpr std::uint8_t byte1_complete = 0x08;
+
 struct FuzzRun {
     std::vector<std::string> arguments;
     test::FakePlatform platform;

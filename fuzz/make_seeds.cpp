@@ -1,14 +1,18 @@
-// Writes the seed corpus of the fuzzer into two folders: into the first the
+// Writes the seed corpus of the fuzzers into three folders: into the first the
 // sample file and a few builder files under several option sets, into the
 // second the benchmark's files (the largest functions, modules up to the end
-// of 64 KiB) under a few; each file also cut short.
+// of 64 KiB) under a few, each file also cut short; into the third, for the
+// assembler, the listings of the builder files, with and without -E, and a
+// listing as a person edits it.
 #include <cstddef>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "bench_files.hpp"
+#include "murke/murke.hpp"
 #include "fuzz_input.hpp"
 #include "support/crl_builder.hpp"
 #include "support/sample_crl.hpp"
@@ -68,7 +72,9 @@ std::vector<Bytes> builder_seeds() {
         seeds.push_back(fuzz_input(option_8080, 0, 0, 0, file));
         seeds.push_back(fuzz_input(option_no_strings | option_select, 0, 0, 0, file));
         seeds.push_back(fuzz_input(option_katakana | option_file | option_append, 1, 0, 0, file));
-        seeds.push_back(fuzz_input(option_list, 4, 0x80, 0x00, file));
+        seeds.push_back(fuzz_input(option_list, byte1_origin, 0x80, 0x00, file));
+        seeds.push_back(fuzz_input(option_file, byte1_complete, 0, 0, file));
+        seeds.push_back(fuzz_input(option_8080 | option_katakana, byte1_complete | byte1_origin, 0x80, 0x00, file));
         seeds.push_back(fuzz_input(option_file, 0, 0, 0x84, file));
         seeds.push_back(fuzz_input(0, 0, 1, 0x32, file));
         seeds.push_back(fuzz_input(0, 0, 0, 0x43, file));
@@ -86,10 +92,49 @@ std::vector<Bytes> bench_seeds() {
         const Bytes file = murke::test::build_crl(bench.functions);
         seeds.push_back(fuzz_input(0, 0, 0, 0, file));
         seeds.push_back(fuzz_input(option_file | option_quiet, 0, 0, 0, file));
-        seeds.push_back(fuzz_input(option_8080 | option_no_strings, 4, 0x80, 0x00, file));
+        seeds.push_back(fuzz_input(option_8080 | option_no_strings, byte1_origin, 0x80, 0x00, file));
+        seeds.push_back(fuzz_input(0, byte1_complete, 0, 0, file));
         seeds.push_back(fuzz_input(option_file, 0, 0, 0x43, file));
         seeds.push_back(fuzz_input(0, 0, 0, 0, cut_to_two_thirds(file)));
     }
+    return seeds;
+}
+
+// Every function of `file` listed through the library.
+Bytes listing_of(const Bytes& file, bool complete) {
+    murke::StringSink sink;
+    const auto crl = murke::CrlFile::read(file);
+    if (!crl) return {};
+    murke::ListingOptions options;
+    options.decode.complete = complete;
+    for (const murke::DirectoryEntry& entry : crl->functions()) {
+        auto loaded = crl->load(entry);
+        if (auto* function = std::get_if<murke::Function>(&loaded)) function->print_listing(sink, options);
+    }
+    return Bytes(sink.text.begin(), sink.text.end());
+}
+
+const char* const edited_listing =
+    "  function  main\n"
+    "\texternal printf\n"
+    "count equ 10+0AH-1010B\n"
+    "@top?_1:  ld  a , count  ; twelve\n"
+    "Back: EQU @TOP?_1+2\n"
+    "  jr nz,back\n"
+    "  ld hl,(printf+1)\n"
+    "  ld (ix-3),a\n"
+    "  djnz $-4\n"
+    "  db 'don''t',0DH,0AH,''quoted',0\n"
+    "  dw back-$,printf\n"
+    "  endfunc\n\x1A";
+
+std::vector<Bytes> listing_seeds() {
+    std::vector<Bytes> seeds;
+    for (const Bytes& file : {murke::test::sample_crl(), opcode_file(), string_file()}) {
+        for (const bool complete : {false, true}) seeds.push_back(listing_of(file, complete));
+    }
+    const std::string edited = edited_listing;
+    seeds.push_back(Bytes(edited.begin(), edited.end()));
     return seeds;
 }
 
@@ -103,13 +148,14 @@ bool write_seeds(const std::string& folder, const std::vector<Bytes>& seeds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: fuzz_seeds FOLDER LARGE_FOLDER\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: fuzz_seeds FOLDER LARGE_FOLDER LISTING_FOLDER\n");
         return 2;
     }
     const std::vector<Bytes> builder = builder_seeds();
     const std::vector<Bytes> bench = bench_seeds();
-    if (!write_seeds(argv[1], builder) || !write_seeds(argv[2], bench)) return 1;
-    std::printf("%zu seeds, %zu large seeds\n", builder.size(), bench.size());
+    const std::vector<Bytes> listings = listing_seeds();
+    if (!write_seeds(argv[1], builder) || !write_seeds(argv[2], bench) || !write_seeds(argv[3], listings)) return 1;
+    std::printf("%zu seeds, %zu large seeds, %zu listings\n", builder.size(), bench.size(), listings.size());
     return 0;
 }

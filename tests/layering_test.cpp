@@ -20,8 +20,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Bottom to top; the files at the top of src/ (main) stand above every folder.
-constexpr std::array<std::string_view, 7> layers = {"murke", "platform", "crl", "z80", "strings", "listing", "driver"};
+// Bottom to top; the files at the top of src/ (the mains) stand above every
+// folder. The assembler stands on the reader, the writer and the instruction
+// set; its command line on it.
+constexpr std::array<std::string_view, 9> layers = {"murke",   "platform",  "crl",    "z80",
+                                                    "strings", "listing",   "assembler", "driver",
+                                                    "assembler_driver"};
 constexpr std::size_t top = layers.size();
 
 std::size_t rank_of(std::string_view folder) {

@@ -9,6 +9,9 @@ namespace murke {
 struct DecodeOptions {
     bool only_8080 = false;         // -I: every Z80-only opcode as a DB line
     std::uint16_t origin = 0x0100;  // -O: where the run-time routines' distances count from
+    // -E: the listing complete for re-assembly: every relocated word found by
+    // its offset and shown as a word, every label defined.
+    bool complete = false;
 };
 
 struct StringOptions {

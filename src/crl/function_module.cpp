@@ -11,8 +11,6 @@ namespace murke {
 namespace {
 
 constexpr std::size_t list_records = 5;
-constexpr std::size_t label_table_bytes = label_slots * 2;
-constexpr std::size_t code_room_margin = 130;
 
 // Reads the needed-function list into m.externals and gives the offset of
 // the code length behind its zero. Reads further records while the list, its
@@ -59,7 +57,7 @@ std::optional<LoadError> load_module(RecordSource& source, std::uint16_t module_
     std::size_t p = 0;
     if (const auto error = read_needed_functions(source, m, p)) return error;
     const std::uint16_t length = code_word(m, p);
-    if (label_table_bytes + length + code_room_margin > m.code_buffer_size) return LoadError::function_too_large;
+    if (length > largest_code_length(m.code_buffer_size)) return LoadError::function_too_large;
     m.code_length = length;
     if (!source.seek(static_cast<std::uint16_t>(module_offset + p + 2))) return LoadError::seek_to_code;
 

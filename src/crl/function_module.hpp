@@ -29,6 +29,13 @@ inline constexpr std::uint16_t relocation_end = 0xFFFF;
 // Relocation entries and label entries: max_labels, then room for the end.
 inline constexpr std::size_t label_slots = max_labels + 1;
 
+// The longest code a code buffer of `code_buffer_size` bytes takes beside the
+// relocation list and the record reads (5868 bytes with the full buffer).
+constexpr std::size_t largest_code_length(std::size_t code_buffer_size) {
+    constexpr std::size_t room_beside_code = label_slots * 2 + 130;
+    return code_buffer_size > room_beside_code ? code_buffer_size - room_beside_code : 0;
+}
+
 struct FunctionModule {
     std::vector<std::string> externals;  // the needed-function list, in order
     bool has_externals = false;

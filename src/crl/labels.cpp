@@ -1,5 +1,6 @@
 // Label numbers for relocation targets, numbered by first occurrence in the
-// relocation list, with an index over every code offset for the lookups.
+// relocation list, with indexes over every code offset for the lookups: the
+// label at an offset, and the relocated word that starts there.
 #include "crl/labels.hpp"
 
 namespace murke {
@@ -7,11 +8,14 @@ namespace murke {
 void reserve_label_table(LabelTable& t) {
     t.label_target.resize(label_slots);
     t.label_number.resize(label_slots);
+    t.entry_offset.resize(label_slots);
     t.number_plus_one_at.assign(label_index_size, 0);
+    t.entry_plus_one_at.assign(label_index_size, 0);
 }
 
 void build_labels(const FunctionModule& m, LabelTable& t) {
-    if (t.number_plus_one_at.size() < label_index_size || t.label_target.size() < label_slots) {
+    if (t.number_plus_one_at.size() < label_index_size || t.entry_plus_one_at.size() < label_index_size ||
+        t.label_target.size() < label_slots || t.entry_offset.size() < label_slots) {
         reserve_label_table(t);
     }
     clear_labels(t);
@@ -19,6 +23,9 @@ void build_labels(const FunctionModule& m, LabelTable& t) {
         const std::uint16_t target = code_word(m, m.relocations[i]);
         std::uint16_t& slot = t.number_plus_one_at[target];
         if (slot == 0) slot = static_cast<std::uint16_t>(++t.next_label_number);
+        std::uint16_t& entry = t.entry_plus_one_at[m.relocations[i]];
+        if (entry == 0) entry = static_cast<std::uint16_t>(i + 1);
+        t.entry_offset[i] = m.relocations[i];
         t.label_target[i] = target;
         t.label_number[i] = static_cast<std::uint16_t>(slot - 1);
         t.label_count = static_cast<std::uint16_t>(i + 1);
@@ -26,7 +33,10 @@ void build_labels(const FunctionModule& m, LabelTable& t) {
 }
 
 void clear_labels(LabelTable& t) {
-    for (std::uint16_t i = 0; i < t.label_count; ++i) t.number_plus_one_at[t.label_target[i]] = 0;
+    for (std::uint16_t i = 0; i < t.label_count; ++i) {
+        t.number_plus_one_at[t.label_target[i]] = 0;
+        t.entry_plus_one_at[t.entry_offset[i]] = 0;
+    }
     t.label_count = 0;
     t.next_label_number = 0;
 }

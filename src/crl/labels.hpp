@@ -15,11 +15,15 @@ inline constexpr std::size_t label_index_size = 0x10000;
 struct LabelTable {
     std::vector<std::uint16_t> label_target;  // per relocation entry
     std::vector<std::uint16_t> label_number;  // per relocation entry
+    std::vector<std::uint16_t> entry_offset;  // per relocation entry: where its word lies
     std::uint16_t label_count = 0;
     std::uint16_t next_label_number = 0;
     // For every code offset, 1 + the number of the first entry targeting it,
     // or 0: answers the first-match lookups without scanning the entries.
     std::vector<std::uint16_t> number_plus_one_at;
+    // For every code offset, 1 + the number of the first entry whose word
+    // starts there, or 0: finds a relocated word by its offset.
+    std::vector<std::uint16_t> entry_plus_one_at;
 };
 
 // Gives `labels` room for max_labels entries and the index over every code
@@ -35,6 +39,12 @@ void clear_labels(LabelTable& labels);
 // Asked for every instruction and every operand byte; inline for that.
 inline std::optional<std::uint16_t> label_number_at(const LabelTable& labels, std::uint16_t offset) {
     const std::uint16_t slot = labels.number_plus_one_at[offset];
+    if (slot == 0) return std::nullopt;
+    return static_cast<std::uint16_t>(slot - 1);
+}
+
+inline std::optional<std::uint16_t> relocation_entry_at(const LabelTable& labels, std::uint16_t offset) {
+    const std::uint16_t slot = labels.entry_plus_one_at[offset];
     if (slot == 0) return std::nullopt;
     return static_cast<std::uint16_t>(slot - 1);
 }

@@ -12,7 +12,7 @@
 namespace murke::messages {
 
 inline constexpr std::string_view usage_1 =
-    "USAGE: MURKE ﾌｧｲﾙ名 [出力ﾌｧｲﾙ名][-L][-I][--関数名][-Oxxx][-A][-G][-N][-K]\n";
+    "USAGE: MURKE ﾌｧｲﾙ名 [出力ﾌｧｲﾙ名][-L][-I][--関数名][-Oxxx][-A][-G][-N][-K][-E]\n";
 
 inline constexpr std::string_view usage_2 =
     "\tBDSのCRLﾌｧｲﾙ用 Z80逆アセンブラ。 MS-DOS 2.11以上。\n";
@@ -46,6 +46,9 @@ inline constexpr std::string_view usage_11 =
 
 inline constexpr std::string_view usage_12 =
     "\t-K 半角カタカナも文字列判別しようとする。\n";
+
+inline constexpr std::string_view usage_complete =
+    "\t-E 再アセンブルできる完全なリストを出力する。\n";
 
 inline constexpr std::string_view usage_13 =
     "\n\t\tCRLオブジェクト逆アセンブラ MURKE-x ver 1.41\n\t\t\t";

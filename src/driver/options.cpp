@@ -27,6 +27,7 @@ std::optional<OptionsRefusal> apply_option(Options& o, const std::string& argume
         o.select_name = argument.substr(2, function_name_limit);
         break;
     case 'A': o.append = true; break;
+    case 'E': decoding.complete = true; break;
     case 'G': o.quiet = true; break;
     case 'I': decoding.only_8080 = true; break;
     case 'K':

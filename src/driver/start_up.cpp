@@ -37,7 +37,7 @@ RunEnd write_usage(RunContext& ctx, bool asked) {
          {messages::usage_1, messages::usage_2, messages::usage_3, messages::usage_4,
           messages::usage_5, messages::usage_6, messages::usage_7, messages::usage_8,
           messages::usage_9, messages::usage_10, messages::usage_11, messages::usage_12,
-          messages::usage_13, messages::credit}) {
+          messages::usage_complete, messages::usage_13, messages::credit}) {
         const std::string text = messages::in_charset(ctx.platform.message_charset(), piece);
         if (!asked) {
             ctx.platform.message_write(text);

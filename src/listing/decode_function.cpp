@@ -6,6 +6,7 @@
 
 #include "strings/strings.hpp"
 #include "z80/instruction_stream.hpp"
+#include "z80/number_text.hpp"
 #include "z80/print_line.hpp"
 
 namespace murke {
@@ -33,6 +34,21 @@ void emit_line(TextSink& sink, const Instruction& insn, const PrintOptions& prin
     sink.emit(line);
 }
 
+// Under -E: when the instruction at the position would take a relocated word
+// into its bytes other than as its word operand, the bytes before the word
+// become DB lines and the word a DW line; answers whether they did.
+bool show_crossed_word(InstructionStream& stream) {
+    const auto word = stream.crossed_word(stream.peek());
+    if (!word) return false;
+    while (stream.position() < *word) {
+        stream.sink().emit("\tDB\t" + hex_number(stream.opcode()) + "\n");
+        stream.take(1);
+        stream.define_label();
+    }
+    stream.show_relocated_word(*stream.relocated_word_at(*word));
+    return true;
+}
+
 }  // namespace
 
 FunctionEnd decode_function(const FunctionModule& module, const LabelTable& labels, const ListingOptions& options,
@@ -45,12 +61,17 @@ FunctionEnd decode_function(const FunctionModule& module, const LabelTable& labe
         return FunctionEnd::finished;
     }
     const PrintOptions print{options.decode.only_8080};
+    if (stream.complete()) stream.define_jump_table_labels();
     std::string line;  // for a line too long for the buffer
     bool after_jump = false;
     for (;;) {
         if (check_console && check_console() == Flow::stop) return FunctionEnd::stopped;
         if (stream.start_instruction() == Flow::stop) return FunctionEnd::finished;
         if (recognise_strings(stream, options.strings, after_jump) == Flow::stop) return FunctionEnd::finished;
+        if (stream.complete() && show_crossed_word(stream)) {
+            after_jump = false;
+            continue;
+        }
         const Instruction insn = stream.decode();
         emit_line(sink, insn, print, line);
         if (insn.status == DecodeStatus::cut_off) {

@@ -1,5 +1,6 @@
-// The string scan: string material up to a label, a foreign byte or a run of
-// nine zeros, with a five-byte window of letters (or kana) as proof of text.
+// The string scan: string material up to a label, a foreign byte, a run of
+// nine zeros or (under -E) a relocated word, with a five-byte window of
+// letters (or kana) as proof of text.
 // Offsets from code_length on belong to no class: the relocation data behind
 // the code is never taken for text.
 #include "strings/string_scan.hpp"
@@ -27,7 +28,8 @@ bool all_in_code(const InstructionStream& stream, std::size_t first, std::size_t
 
 bool accepts(const InstructionStream& stream, const StringOptions& options, std::size_t offset) {
     const auto b = stream.byte_in_code(offset);
-    return b && is_string_material(*b, options.katakana_strings) && !stream.label_at(offset);
+    return b && is_string_material(*b, options.katakana_strings) && !stream.label_at(offset) &&
+           !stream.relocated_word_at(offset);
 }
 
 bool window_is_text(const InstructionStream& stream, const StringOptions& options, std::size_t first) {

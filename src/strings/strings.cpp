@@ -15,6 +15,7 @@ namespace murke {
 namespace {
 
 constexpr std::uint8_t ret_opcode = 0xC9;
+constexpr std::uint8_t quote = 0x27;
 
 // Prints the `length` bytes from the position on as DB lines.
 Flow print_string(InstructionStream& stream, const StringOptions& options, std::size_t length) {
@@ -31,7 +32,9 @@ Flow print_string(InstructionStream& stream, const StringOptions& options, std::
         return Flow::go_on;
     }
     sink.emit("DB\t");
-    const bool quoted = is_printable(b, options.katakana_strings);
+    // Under -E a leading quote is the number 027H rather than the listing's
+    // "''", so that any assembler reads the line one way.
+    const bool quoted = is_printable(b, options.katakana_strings) && !(stream.complete() && b == quote);
     if (quoted) {
         sink.emit_char('\'');
         sink.emit_char(static_cast<char>(b));
@@ -48,12 +51,15 @@ Flow print_string(InstructionStream& stream, const StringOptions& options, std::
 Flow recognise_strings(InstructionStream& stream, const StringOptions& options, bool after_jump) {
     if (options.no_strings) return Flow::go_on;
     if (stream.opcode() != ret_opcode && !after_jump) return Flow::go_on;
+    // Under -E a relocated word is never text: the instruction walk shows it.
+    if (stream.relocated_word_at(stream.position())) return Flow::go_on;
     if (!after_jump) {
         stream.sink().emit("\tRET\n");
         stream.take(1);
         if (stream.start_instruction() == Flow::stop) return Flow::stop;
     }
     for (;;) {
+        if (stream.relocated_word_at(stream.position())) return Flow::go_on;
         const auto length = string_length(stream, options, stream.position());
         if (!length) return Flow::go_on;
         if (print_string(stream, options, *length) == Flow::stop) return Flow::stop;

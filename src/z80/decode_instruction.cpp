@@ -4,6 +4,7 @@
 #include "z80/decode_instruction.hpp"
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "z80/opcode_table.hpp"
@@ -65,23 +66,18 @@ struct Reader {
     }
 };
 
-// A relocated word at `position` of the instruction names an external
-// function (a multiple of 3 within the jump table) or a label; either way
-// its relocation entry is used up.
+// The relocated word at `position` of the instruction, matched in the list's
+// order (which moves `relocation` on), or under -E found by its offset.
 void match_symbol(const DecodeInput& input, const Instruction& insn, int position, std::uint16_t& relocation,
                   Operand& operand) {
-    const FunctionModule& module = input.module;
-    if (module.relocations[relocation] != static_cast<std::uint32_t>(insn.address + position)) return;
-    const std::uint16_t nn = operand.value;
-    if (nn % 3 == 0 && nn != 0 && nn / 3u <= module.externals.size()) {
-        operand.referent = Referent::external;
-        operand.number = static_cast<std::uint16_t>(nn / 3);
-        operand.symbol = module.externals[nn / 3u - 1];
-    } else {
-        operand.referent = Referent::label;
-        operand.number = input.labels.label_number[relocation];
+    const auto offset = static_cast<std::uint16_t>(insn.address + position);
+    std::optional<std::uint16_t> entry;
+    if (input.options.complete) {
+        entry = relocation_entry_at(input.labels, offset);
+    } else if (input.module.relocations[relocation] == offset) {
+        entry = relocation++;
     }
-    ++relocation;
+    if (entry) name_relocated_word(input, *entry, operand);
 }
 
 bool is_branch(Mnemonic m) { return m == Mnemonic::JP || m == Mnemonic::CALL; }
@@ -207,6 +203,19 @@ void decode_at(Reader& reader, std::uint16_t& relocation) {
 }
 
 }  // namespace
+
+void name_relocated_word(const DecodeInput& input, std::uint16_t entry, Operand& operand) {
+    const FunctionModule& module = input.module;
+    const std::uint16_t nn = operand.value;
+    if (is_external_entry(module, nn)) {
+        operand.referent = Referent::external;
+        operand.number = static_cast<std::uint16_t>(nn / 3);
+        operand.symbol = module.externals[nn / 3u - 1];
+    } else {
+        operand.referent = Referent::label;
+        operand.number = input.labels.label_number[entry];
+    }
+}
 
 Instruction decode_instruction(const DecodeInput& input, std::uint16_t pc, std::uint16_t& relocation) {
     Instruction insn;

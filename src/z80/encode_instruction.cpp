@@ -1,6 +1,7 @@
 // The encoder: the opcode table read from form to opcode. Every instruction
-// row of every group is a candidate; the first whose mnemonic and operand
+// row of every group is a candidate of its mnemonic; the first whose operand
 // kinds fit gives the bytes, so the unprefixed form wins where there are two.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -17,18 +18,27 @@ struct Candidate {
     Shape shape;
 };
 
-const std::vector<Candidate>& candidates() {
-    static const std::vector<Candidate> list = [] {
-        std::vector<Candidate> rows;
+constexpr std::size_t kind_count = static_cast<std::size_t>(OperandKind::bit) + 1;
+
+// The rows of each mnemonic by the kind of their first operand, each list in
+// group and opcode order.
+using CandidateLists = std::array<std::array<std::vector<Candidate>, kind_count>, mnemonic_count>;
+
+const CandidateLists& candidate_lists() {
+    static const CandidateLists lists = [] {
+        CandidateLists rows;
         for (const Group group : all_groups) {
             for (unsigned opcode = 0; opcode < 256; ++opcode) {
                 const Shape& shape = shape_of(group, static_cast<std::uint8_t>(opcode));
-                if (shape.kind == ShapeKind::instruction) rows.push_back({group, static_cast<std::uint8_t>(opcode), shape});
+                if (shape.kind != ShapeKind::instruction) continue;
+                const auto first = static_cast<std::size_t>(shape.operands[0].fixed.kind);
+                rows[static_cast<std::size_t>(shape.mnemonic)][first].push_back(
+                    {group, static_cast<std::uint8_t>(opcode), shape});
             }
         }
         return rows;
     }();
-    return list;
+    return lists;
 }
 
 // The condition C is written like the register C.
@@ -95,21 +105,29 @@ EncodeResult encode_instruction(const Instruction& insn) {
         out.length = insn.byte_count;
         return {out, {}};
     }
+    // No mnemonic has rows for both the register C and the condition C as its
+    // first operand, so the two lists are searched one after the other.
+    const auto& by_kind = candidate_lists()[static_cast<std::size_t>(insn.mnemonic)];
+    const Operand& first = insn.operands[0];
+    std::array<const std::vector<Candidate>*, 2> lists = {&by_kind[static_cast<std::size_t>(first.kind)], nullptr};
+    if (is_condition_c(first)) lists[1] = &by_kind[static_cast<std::size_t>(OperandKind::condition)];
     std::string out_of_range;
-    for (const Candidate& c : candidates()) {
-        if (c.shape.mnemonic != insn.mnemonic) continue;
-        bool fits = true;
-        std::string why;
-        for (std::size_t i = 0; i < c.shape.operands.size() && fits; ++i) {
-            fits = operand_fits(c.shape.operands[i], insn.operands[i]);
-            if (fits && why.empty()) why = range_error(insn, c.shape.operands[i], insn.operands[i]);
+    for (const std::vector<Candidate>* list : lists) {
+        if (!list) continue;
+        for (const Candidate& c : *list) {
+            bool fits = true;
+            std::string why;
+            for (std::size_t i = 0; i < c.shape.operands.size() && fits; ++i) {
+                fits = operand_fits(c.shape.operands[i], insn.operands[i]);
+                if (fits && why.empty()) why = range_error(insn, c.shape.operands[i], insn.operands[i]);
+            }
+            if (!fits) continue;
+            if (!why.empty()) {
+                out_of_range = why;
+                continue;
+            }
+            return {bytes_of(c, insn), {}};
         }
-        if (!fits) continue;
-        if (!why.empty()) {
-            out_of_range = why;
-            continue;
-        }
-        return {bytes_of(c, insn), {}};
     }
     if (!out_of_range.empty()) return {std::nullopt, {out_of_range}};
     return {std::nullopt, {std::string(mnemonic_name(insn.mnemonic)) + ": the Z80 has no such form"}};

@@ -1,6 +1,7 @@
-// Mnemonics by name, as an assembler reads them.
+// Mnemonics by name, as an assembler reads them: the name upper-cased and
+// packed into a number, then a binary search of the names packed the same way.
 #include <algorithm>
-#include <cctype>
+#include <cstdint>
 
 #include "murke/instruction.hpp"
 
@@ -8,19 +9,35 @@ namespace murke {
 
 namespace {
 
-bool same_letters(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-    });
+constexpr std::size_t longest_mnemonic = 4;
+
+// Up to four characters, upper-cased, the first in the highest byte: packed
+// names sort as the names do.
+constexpr std::uint32_t packed(std::string_view name) {
+    std::uint32_t key = 0;
+    for (std::size_t i = 0; i < longest_mnemonic; ++i) {
+        const char c = i < name.size() ? name[i] : '\0';
+        const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        key = key << 8 | static_cast<std::uint8_t>(upper);
+    }
+    return key;
 }
+
+constexpr std::array<std::uint32_t, mnemonic_count> packed_names = [] {
+    std::array<std::uint32_t, mnemonic_count> keys{};
+    for (std::size_t i = 0; i < mnemonic_count; ++i) keys[i] = packed(mnemonic_names[i]);
+    return keys;
+}();
+static_assert(std::is_sorted(packed_names.begin(), packed_names.end()), "the names in order, for the search");
 
 }  // namespace
 
 std::optional<Mnemonic> find_mnemonic(std::string_view name) {
-    for (std::size_t i = 0; i < mnemonic_names.size(); ++i) {
-        if (same_letters(mnemonic_names[i], name)) return static_cast<Mnemonic>(i);
-    }
-    return std::nullopt;
+    if (name.empty() || name.size() > longest_mnemonic) return std::nullopt;
+    const std::uint32_t key = packed(name);
+    const auto found = std::lower_bound(packed_names.begin(), packed_names.end(), key);
+    if (found == packed_names.end() || *found != key) return std::nullopt;
+    return static_cast<Mnemonic>(found - packed_names.begin());
 }
 
 }  // namespace murke

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "murke/text_sink.hpp"
 #include "z80/decode_instruction.hpp"
@@ -21,8 +22,7 @@ struct CodeRange {
 
 class InstructionStream {
 public:
-    InstructionStream(const DecodeInput& input, TextSink& sink, std::uint16_t start)
-        : input_(input), sink_(sink), pc_(start) {}
+    InstructionStream(const DecodeInput& input, TextSink& sink, std::uint16_t start);
 
     std::uint16_t position() const { return pc_; }
     // Starts an instruction at the position: its label definition, or at
@@ -40,21 +40,47 @@ public:
     }
     // The `count` bytes from the position on, which it moves past.
     CodeRange take(std::size_t count);
+    // The label definition at the position, if a label lies there.
+    void define_label();
+    // The instruction at the position, without moving past it.
+    Instruction peek() const {
+        std::uint16_t relocation = relocation_;
+        return decode_instruction(input_, pc_, relocation);
+    }
     // Decodes the instruction at the position and moves past it.
     Instruction decode() {
         Instruction insn = decode_instruction(input_, pc_, relocation_);
         pc_ = static_cast<std::uint16_t>(pc_ + insn.length);
         return insn;
     }
-    // "\tENDFUNC\n": the function's last line.
-    void end_function() { sink_.emit("\tENDFUNC\n"); }
+    // "\tENDFUNC\n": the function's last line; under -E before it the
+    // definitions of the labels that no line start gave.
+    void end_function();
     TextSink& sink() { return sink_; }
+
+    // -E: the listing complete for re-assembly.
+    bool complete() const { return input_.options.complete; }
+    // Under -E, the relocation entry whose word starts at `offset` and lies
+    // within the code; otherwise nothing.
+    std::optional<std::uint16_t> relocated_word_at(std::size_t offset) const;
+    // Under -E, the first relocated word that `insn`, decoded at the
+    // position, would take into its bytes other than as its word operand.
+    std::optional<std::uint16_t> crossed_word(const Instruction& insn) const;
+    // The DW line of the relocated word of `entry` at the position, which it
+    // moves past: its label or the needed function's name.
+    void show_relocated_word(std::uint16_t entry);
+    // Under -E, the labels inside the jump table as EQUs of the needed
+    // functions' names ("Z0000\tEQU\tNAME+1"), before the code.
+    void define_jump_table_labels();
 
 private:
     const DecodeInput& input_;
     TextSink& sink_;
     std::uint16_t pc_;
     std::uint16_t relocation_ = 0;
+    std::vector<bool> defined_;  // under -E, per label number: its definition given
+
+    void define_missing_labels();
 };
 
 }  // namespace murke

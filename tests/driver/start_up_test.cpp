@@ -26,7 +26,7 @@ TEST(StartUp, NoArgumentPrintsTheUsageTextAndEndsWithStatusZero) {
         std::string(shown(messages::usage_4)) + std::string(shown(messages::usage_5)) + std::string(shown(messages::usage_6)) +
         std::string(shown(messages::usage_7)) + std::string(shown(messages::usage_8)) + std::string(shown(messages::usage_9)) +
         std::string(shown(messages::usage_10)) + std::string(shown(messages::usage_11)) + std::string(shown(messages::usage_12)) +
-        std::string(shown(messages::usage_13)) + std::string(shown(messages::credit));
+        std::string(shown(messages::usage_complete)) + std::string(shown(messages::usage_13)) + std::string(shown(messages::credit));
     EXPECT_EQ(r.console, expected);
     // Piece 6 has no line feed of its own; piece 7 brings it.
     EXPECT_NE(r.console.find("\x83\x74\x83\x40\x83\x43\x83\x8B\x96\xBC\n\t-Oxxx"), std::string::npos);

@@ -24,7 +24,7 @@ std::string usage_in(MessageCharset charset) {
     for (const std::string_view piece :
          {messages::usage_1, messages::usage_2, messages::usage_3, messages::usage_4, messages::usage_5,
           messages::usage_6, messages::usage_7, messages::usage_8, messages::usage_9, messages::usage_10,
-          messages::usage_11, messages::usage_12, messages::usage_13, messages::credit}) {
+          messages::usage_11, messages::usage_12, messages::usage_complete, messages::usage_13, messages::credit}) {
         text += messages::in_charset(charset, piece);
     }
     return text;

@@ -3,31 +3,12 @@
 // lacks or operands out of range come back as errors.
 #include <gtest/gtest.h>
 
-#include "crl/labels.hpp"
 #include "murke/instruction.hpp"
 #include "proof/opcode_space.hpp"
-#include "z80/decode_instruction.hpp"
+#include "support/decoded_code.hpp"
 
 namespace murke::test {
 namespace {
-
-// A loaded module of `code` without relocations, and its (empty) labels.
-struct Code {
-    FunctionModule module;
-    LabelTable labels;
-    explicit Code(const Bytes& code) {
-        module.code_buffer = code;
-        module.loaded = code.size();
-        module.code_length = static_cast<std::uint16_t>(code.size());
-        module.relocations = {relocation_end};
-        build_labels(module, labels);
-    }
-    Instruction decode(std::uint16_t pc = 0) const {
-        const DecodeOptions options;
-        std::uint16_t relocation = 0;
-        return decode_instruction({module, labels, options}, pc, relocation);
-    }
-};
 
 Bytes encoded_bytes(const Instruction& insn) {
     const EncodeResult result = encode_instruction(insn);
@@ -43,7 +24,7 @@ TEST(Encoder, EveryOpcodeOfEveryTableEncodesToItsOwnBytes) {
     std::size_t undocumented = 0;
     std::size_t raw = 0;
     for (const OpcodeCase& c : cases) {
-        const Instruction insn = Code(c.bytes).decode();
+        const Instruction insn = DecodedCode(c.bytes).decode();
         ASSERT_NE(insn.status, DecodeStatus::cut_off) << ::testing::PrintToString(c.bytes);
         const Bytes own(c.bytes.begin(), c.bytes.begin() + insn.byte_count);
         EXPECT_EQ(encoded_bytes(insn), own) << print_instruction(insn);
@@ -59,11 +40,11 @@ TEST(Encoder, EveryOpcodeOfEveryTableEncodesToItsOwnBytes) {
 TEST(Encoder, ReportsWhereTheWordOperandLies) {
     for (const auto& [code, position] : {std::pair{Bytes{0x21, 0x34, 0x12}, 1}, std::pair{Bytes{0xDD, 0x2A, 0, 0}, 2},
                                          std::pair{Bytes{0xED, 0x43, 0, 0}, 2}}) {
-        const EncodeResult result = encode_instruction(Code(code).decode());
+        const EncodeResult result = encode_instruction(DecodedCode(code).decode());
         ASSERT_TRUE(result.encoded);
         EXPECT_EQ(result.encoded->word_position, position);
     }
-    EXPECT_FALSE(encode_instruction(Code({0x3E, 0x05}).decode()).encoded->word_position);
+    EXPECT_FALSE(encode_instruction(DecodedCode({0x3E, 0x05}).decode()).encoded->word_position);
 }
 
 Operand reg8(Reg r) { return {.kind = OperandKind::reg8, .reg = r}; }

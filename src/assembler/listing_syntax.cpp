@@ -1,0 +1,143 @@
+// Splitting listing lines. A line is [LABEL:] [MNEMONIC [OPERANDS]] [;COMMENT],
+// or NAME EQU VALUE; mnemonics and names are taken in either case.
+#include "assembler/listing_syntax.hpp"
+
+#include <algorithm>
+#include <charconv>
+
+namespace murke {
+
+namespace {
+
+constexpr char quote = '\'';
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+std::size_t skip_blanks(std::string_view text, std::size_t i) {
+    while (i < text.size() && is_blank(text[i])) ++i;
+    return i;
+}
+
+std::size_t name_end(std::string_view text, std::size_t i) {
+    if (i >= text.size() || !is_name_start(text[i])) return i;
+    while (i < text.size() && is_name_char(text[i])) ++i;
+    return i;
+}
+
+// True when only blanks stand between `i` and a comma or the end.
+bool item_ends_at(std::string_view text, std::size_t i) {
+    i = skip_blanks(text, i);
+    return i == text.size() || text[i] == ',';
+}
+
+// The quote of AF' is no string.
+bool is_af_prime(std::string_view text, std::size_t i) {
+    return i >= 2 && upper_char(text[i - 2]) == 'A' && upper_char(text[i - 1]) == 'F' &&
+           (i < 3 || !is_name_char(text[i - 3]));
+}
+
+std::optional<long> size_comment(std::string_view comment) {
+    const std::string_view word = "SIZE";
+    std::size_t i = skip_blanks(comment, 1);
+    if (comment.size() < i + word.size() || upper_text(comment.substr(i, word.size())) != word) return std::nullopt;
+    i = skip_blanks(comment, i + word.size());
+    const std::string_view digits = trimmed(comment.substr(i));
+    long n = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty()) return std::nullopt;
+    return n;
+}
+
+}  // namespace
+
+std::string upper_text(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), upper_char);
+    return out;
+}
+
+std::string_view trimmed(std::string_view text) {
+    const std::size_t first = skip_blanks(text, 0);
+    std::size_t last = text.size();
+    while (last > first && is_blank(text[last - 1])) --last;
+    return text.substr(first, last - first);
+}
+
+bool is_name(std::string_view text) { return !text.empty() && name_end(text, 0) == text.size(); }
+
+std::size_t string_end(std::string_view text, std::size_t open, std::string* bytes) {
+    std::size_t i = open + 1;
+    if (i < text.size() && text[i] == quote) {
+        const std::size_t after = i + 1;
+        if (item_ends_at(text, after)) return after;  // '' is the empty string
+        if (text[after] != quote) {
+            // ''fast': a string whose first character is a quote.
+            if (bytes) bytes->push_back(quote);
+            i = after;
+        } else if (item_ends_at(text, after + 1)) {
+            // ''': the string of one quote.
+            if (bytes) bytes->push_back(quote);
+            return after + 1;
+        }
+    }
+    for (; i < text.size(); ++i) {
+        if (text[i] != quote) {
+            if (bytes) bytes->push_back(text[i]);
+        } else if (i + 1 < text.size() && text[i + 1] == quote) {
+            if (bytes) bytes->push_back(quote);
+            ++i;
+        } else {
+            return i + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
+std::size_t comment_start(std::string_view line) {
+    for (std::size_t i = 0; i < line.size();) {
+        if (line[i] == ';') return i;
+        if (line[i] == quote && !is_af_prime(line, i)) {
+            i = string_end(line, i);
+            if (i == std::string_view::npos) return i;
+        } else {
+            ++i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+SourceStatement parse_statement(std::string_view line) {
+    SourceStatement s;
+    const std::size_t comment = comment_start(line);
+    const std::string_view code = line.substr(0, comment);
+    if (comment != std::string_view::npos && trimmed(code).empty()) s.size_comment = size_comment(line.substr(comment));
+
+    std::size_t i = skip_blanks(code, 0);
+    std::size_t end = name_end(code, i);
+    if (end > i && end < code.size() && code[end] == ':') {
+        s.label = upper_text(code.substr(i, end - i));
+        i = skip_blanks(code, end + 1);
+        end = name_end(code, i);
+    } else if (end > i) {
+        // NAME EQU VALUE, without a colon.
+        const std::size_t next = skip_blanks(code, end);
+        const std::size_t next_end = name_end(code, next);
+        if (next > end && upper_text(code.substr(next, next_end - next)) == "EQU") {
+            s.label = upper_text(code.substr(i, end - i));
+            i = next;
+            end = next_end;
+        }
+    }
+    if (i < code.size() && end == i) {
+        s.error = "no mnemonic at '" + std::string(trimmed(code.substr(i))) + "'";
+        return s;
+    }
+    s.mnemonic = upper_text(code.substr(i, end - i));
+    s.operands = std::string(trimmed(code.substr(end)));
+    if (!s.operands.empty() && end < code.size() && !is_blank(code[end])) {
+        s.error = "no blank between " + s.mnemonic + " and its operands";
+    }
+    return s;
+}
+
+}  // namespace murke

@@ -1,0 +1,52 @@
+// The operands of a line: split at their commas, and each taken as a register,
+// an indirection, an indexed address, an expression or (for DB) a string.
+// Everything here is a view into the line's text or a static name.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace murke {
+
+// The upper-case register or condition name that `text` is in any case, or
+// nothing; such names are never labels.
+std::optional<std::string_view> register_name_of(std::string_view text);
+inline bool is_register_name(std::string_view name) { return register_name_of(name).has_value(); }
+
+// The operand texts between commas outside strings, into `out`; error when
+// one is empty.
+void split_operands(std::string_view operands, std::vector<std::string_view>& out, std::string& error);
+
+// How an operand is written; the instruction's operand kinds follow from it.
+enum class OperandSyntax {
+    name,                 // a register or a condition: A, HL, AF', NZ, C
+    register_indirect,    // (HL), (BC), (DE), (SP), (C), (IX), (IY)
+    indexed,              // (IX+d) or (IY+d): the displacement is the expression
+    expression,           // a number, an address
+    indirect_expression,  // (nn)
+};
+
+struct OperandText {
+    OperandSyntax kind = OperandSyntax::expression;
+    std::string_view name;        // the register, upper case
+    std::string_view expression;  // the value to work out, when the kind has one
+};
+
+OperandText operand_form(std::string_view text);
+
+inline bool has_value(OperandSyntax kind) {
+    return kind == OperandSyntax::indexed || kind == OperandSyntax::expression ||
+           kind == OperandSyntax::indirect_expression;
+}
+
+// A DB or DW item: a string's bytes, or an expression.
+struct DataItem {
+    std::optional<std::string> string;
+    std::string_view expression;
+};
+
+std::vector<DataItem> data_items(std::string_view operands, std::string& error);
+
+}  // namespace murke

@@ -1,0 +1,148 @@
+// The CRL file as the compiler's tools wrote it: the directory in the first
+// 512 bytes, the modules back to back from 0205H, 1AH up to a whole record.
+#include "crl/crl_writer.hpp"
+
+#include <algorithm>
+
+#include "crl/function_module.hpp"
+#include "crl/stored_names.hpp"
+
+namespace murke {
+
+namespace {
+
+constexpr std::uint8_t jp_opcode = 0xC3;
+constexpr std::uint8_t directory_end = 0x80;
+constexpr std::uint8_t padding = 0x1A;
+constexpr std::size_t largest_file_offset = 0xFFFF;
+// The loader reads the needed-function list, its zero and the code length
+// into the code buffer in whole records.
+constexpr std::size_t largest_needed_list = first_code_buffer_size / record_size * record_size - 3;
+constexpr std::size_t largest_code = largest_code_length(first_code_buffer_size);
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string upper_name(std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(), upper);
+    return name;
+}
+
+// Any 7-bit character but 00, which would end the needed-function list or
+// cut the name short when it is read back (a real file names one function 1DH).
+bool valid_name(const std::string& name) {
+    return !name.empty() && name.size() <= function_name_limit &&
+           std::all_of(name.begin(), name.end(), [](char c) { return c != 0 && static_cast<unsigned char>(c) < 0x80; });
+}
+
+void put_word(std::vector<std::uint8_t>& out, std::size_t word) {
+    out.push_back(static_cast<std::uint8_t>(word & 0xFF));
+    out.push_back(static_cast<std::uint8_t>(word >> 8 & 0xFF));
+}
+
+void put_name(std::vector<std::uint8_t>& out, const std::string& name) {
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<std::uint8_t>(name[i]);
+        out.push_back(i + 1 == name.size() ? static_cast<std::uint8_t>(c | 0x80) : c);
+    }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> whole_code(const CrlFunction& f) {
+    std::vector<std::uint8_t> code;
+    if (!f.needed.empty()) {
+        code.push_back(jp_opcode);
+        put_word(code, jump_table_size(f.needed.size()));
+        for (std::size_t k = 0; k < f.needed.size(); ++k) code.insert(code.end(), {jp_opcode, 0, 0});
+    }
+    code.insert(code.end(), f.code_behind_table.begin(), f.code_behind_table.end());
+    return code;
+}
+
+namespace {
+
+void check_function(const CrlFunction& f, std::size_t index, std::vector<CrlWriteProblem>& problems) {
+    const auto problem = [&](std::string text) { problems.push_back({index, std::move(text)}); };
+    if (!valid_name(f.name)) problem("function name '" + f.name + "' is not 1 to 8 characters of 7-bit ASCII");
+    std::size_t list_bytes = 0;
+    for (const std::string& needed : f.needed) {
+        if (!valid_name(needed)) problem("needed function name '" + needed + "' is not 1 to 8 characters of 7-bit ASCII");
+        list_bytes += needed.size();
+    }
+    if (list_bytes > largest_needed_list) {
+        problem("the needed-function names take " + std::to_string(list_bytes) + " bytes, more than the " +
+                std::to_string(largest_needed_list) + " that murke reads");
+    }
+    const std::size_t length = jump_table_size(f.needed.size()) + f.code_behind_table.size();
+    if (length > largest_code) {
+        problem("the code is " + std::to_string(length) + " bytes long, more than the " +
+                std::to_string(largest_code) + " that murke reads");
+    }
+    if (f.relocations.size() > max_labels) {
+        problem("the code has " + std::to_string(f.relocations.size()) + " relocated words, more than the " +
+                std::to_string(max_labels) + " that murke reads");
+    }
+    if (std::any_of(f.relocations.begin(), f.relocations.end(), [&](std::uint16_t r) { return r + 2u > length; })) {
+        problem("a relocated word lies outside the code");
+    }
+}
+
+std::vector<std::uint8_t> module_bytes(const CrlFunction& f) {
+    std::vector<std::uint8_t> out;
+    for (const std::string& needed : f.needed) put_name(out, upper_name(needed));
+    out.push_back(0);
+    const std::vector<std::uint8_t> code = whole_code(f);
+    put_word(out, code.size());
+    out.insert(out.end(), code.begin(), code.end());
+    std::vector<std::uint16_t> relocations = f.relocations;
+    std::sort(relocations.begin(), relocations.end());
+    // The jump table's own word comes first.
+    if (!f.needed.empty()) relocations.insert(relocations.begin(), 1);
+    put_word(out, relocations.size());
+    for (const std::uint16_t r : relocations) put_word(out, r);
+    return out;
+}
+
+}  // namespace
+
+CrlImage write_crl(std::span<const CrlFunction> functions) {
+    CrlImage image;
+    std::size_t directory_size = 3;  // the end byte and the end-of-last-module word
+    for (std::size_t i = 0; i < functions.size(); ++i) {
+        check_function(functions[i], i, image.problems);
+        directory_size += functions[i].name.size() + 2;
+    }
+    if (directory_size > directory_bytes) {
+        image.problems.push_back({CrlWriteProblem::whole_file,
+                                  "the directory of " + std::to_string(functions.size()) + " functions takes " +
+                                      std::to_string(directory_size) + " bytes, more than its 512"});
+    }
+    if (!image.problems.empty()) return image;
+
+    std::vector<std::uint8_t> directory;
+    std::vector<std::uint8_t> modules;
+    std::size_t offset = first_module_offset;
+    for (const CrlFunction& f : functions) {
+        if (offset > largest_file_offset) break;
+        put_name(directory, upper_name(f.name));
+        put_word(directory, offset);
+        const std::vector<std::uint8_t> module = module_bytes(f);
+        modules.insert(modules.end(), module.begin(), module.end());
+        offset += module.size();
+    }
+    if (offset > largest_file_offset) {
+        image.problems.push_back({CrlWriteProblem::whole_file,
+                                  "the modules end at byte " + std::to_string(offset) +
+                                      ", past the 65535 that the directory's offsets reach"});
+        return image;
+    }
+    directory.push_back(directory_end);
+    put_word(directory, offset);
+    image.bytes = directory;
+    image.bytes.resize(first_module_offset, 0);
+    image.bytes.insert(image.bytes.end(), modules.begin(), modules.end());
+    image.bytes.resize((image.bytes.size() + record_size - 1) / record_size * record_size, padding);
+    return image;
+}
+
+}  // namespace murke
