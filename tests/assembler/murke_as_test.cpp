@@ -108,7 +108,11 @@ TEST(MurkeAs, StandardInputAndSeveralListings) {
 TEST(MurkeAs, RefusedArguments) {
     TempDir dir;
     write_file(dir.file("f.asm"), good);
-    std::filesystem::create_symlink(dir.file("f.asm"), dir.file("link.crl"));
+    // Another name of the listing: a symbolic link, or a hard link where the
+    // system makes none (wine).
+    std::error_code no_symlink;
+    std::filesystem::create_symlink(dir.file("f.asm"), dir.file("link.crl"), no_symlink);
+    if (no_symlink) std::filesystem::create_hard_link(dir.file("f.asm"), dir.file("link.crl"));
     const std::string f = dir.file("f.asm");
     struct Case {
         std::vector<std::string> arguments;
