@@ -65,15 +65,18 @@ private:
     void lose_keyboard() { keyboard_fd_ = -1; }
 
     // One buffered standard stream; `failed` stays set after a failed write,
-    // with `error` the errno of that write.
+    // with `error` the errno of that write. `fd` is the stream's own
+    // descriptor from `open_own_writer` when `own`, else the one given.
     struct Stream {
         int fd;
+        bool own;
         WriteResult (*write)(int, std::span<const std::uint8_t>);
         std::vector<char> buffer;  // its size is the buffer's capacity
         std::size_t used = 0;
         bool failed = false;
         int error = 0;
     };
+    static Stream stream_on(int fd, WriteResult (*write)(int, std::span<const std::uint8_t>));
     static void write_now(Stream& stream, std::string_view bytes);
     static void append(Stream& stream, std::string_view bytes);
     static void write_out(Stream& stream);
