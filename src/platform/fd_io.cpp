@@ -2,13 +2,13 @@
 #include "platform/fd_io.hpp"
 
 #include "platform/interrupt_signal.hpp"
+#include "platform/scoped_signal.hpp"
 
 #include <cerrno>
 #include <string>
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,28 +29,14 @@ constexpr timespec wait_after_interrupt{1, 0};
 // check of `stop` until ppoll lets it in, so that one arriving in between
 // ends the wait instead of being missed.
 WriteResult wait_for_room(int fd, const WritePolicy& policy) {
-    sigset_t interrupt_only;
-    sigset_t previous;
-    sigemptyset(&interrupt_only);
-    sigaddset(&interrupt_only, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &interrupt_only, &previous);
-    sigset_t while_waiting = previous;
-    sigdelset(&while_waiting, SIGINT);
-    WriteResult result = WriteResult::done;
-    if (policy.stop()) {
-        result = WriteResult::interrupted;
-    } else {
-        const bool bounded = policy.brief_after_interrupt && interrupt_arrived();
-        pollfd ready{fd, POLLOUT, 0};
-        const int n = ::ppoll(&ready, 1, bounded ? &wait_after_interrupt : nullptr, &while_waiting);
-        if (n == 0) {
-            result = WriteResult::interrupted;
-        } else if (n < 0 && errno != EINTR) {
-            result = WriteResult::failed;
-        }
-    }
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    return result;
+    const HeldSignal held(SIGINT);
+    if (policy.stop()) return WriteResult::interrupted;
+    const bool bounded = policy.brief_after_interrupt && interrupt_arrived();
+    pollfd ready{fd, POLLOUT, 0};
+    const int n = ::ppoll(&ready, 1, bounded ? &wait_after_interrupt : nullptr, held.letting_in());
+    if (n == 0) return WriteResult::interrupted;
+    if (n < 0 && errno != EINTR) return WriteResult::failed;
+    return WriteResult::done;
 }
 
 WriteResult write_bytes(int fd, std::span<const std::uint8_t> bytes, const WritePolicy& policy) {

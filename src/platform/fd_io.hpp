@@ -14,9 +14,9 @@ enum class WriteResult { done, failed, interrupted };
 // Writes every byte unless an interrupt signal (SIGINT) is pending or breaks
 // into a write that waits (a full pipe, a stopped terminal): the run is
 // about to stop, and the rest is not waited for. Once any interrupt arrived
-// in this run, a wait for room on a descriptor of `open_own_writer` lasts at
-// most a second, so that the stop message cannot hold the run forever on a
-// reader that has stopped reading.
+// in this run, a wait for room on a descriptor that does not wait (one of
+// `open_own_writer`) lasts a second at most, so that the stop message cannot
+// hold the run for good on a reader that has stopped reading.
 WriteResult write_unless_interrupted(int fd, std::span<const std::uint8_t> bytes);
 // The same, but gives up once any interrupt arrived in this run, taken or
 // not: after Ctrl-C nothing more goes out, and nothing waits for a reader.

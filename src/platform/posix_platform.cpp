@@ -152,15 +152,11 @@ bool PosixPlatform::wait_for_key() {
     }
     // SIGINT stays blocked between the check of the flag and the wait, and
     // ppoll lets it in again while it waits, so no interrupt can slip between.
-    sigset_t interrupt_only;
-    sigset_t previous;
-    sigemptyset(&interrupt_only);
-    sigaddset(&interrupt_only, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &interrupt_only, &previous);
+    const HeldSignal held(SIGINT);
     bool readable = false;
     while (!interrupt_pending()) {
         pollfd ready{keyboard_fd_, POLLIN, 0};
-        const int n = ::ppoll(&ready, 1, nullptr, &previous);
+        const int n = ::ppoll(&ready, 1, nullptr, held.letting_in());
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -171,7 +167,6 @@ bool PosixPlatform::wait_for_key() {
         }
         break;
     }
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     return readable;
 }
 
