@@ -35,6 +35,9 @@ int bytes_in(int read_fd) {
     return ioctl(read_fd, FIONREAD, &count) == 0 ? count : -1;
 }
 
+// The platform's descriptors that never wait are opened through /proc.
+bool own_writers_possible() { return access("/proc/self/fd", F_OK) == 0; }
+
 struct UnreadPipe {
     UnreadPipe() { EXPECT_EQ(pipe(fds), 0); }
     ~UnreadPipe() {
@@ -58,6 +61,7 @@ struct UnreadPipe {
 // held blocked when the listing starts is in that state: the write into the
 // full pipe must not wait for it forever.
 TEST(InterruptedWrite, ListingIntoAFullPipeEndsAtAnInterruptTheCheckMissed) {
+    if (!own_writers_possible()) GTEST_SKIP() << "no /proc/self/fd";
     const UnreadPipe listing;
     const int null_out = open("/dev/null", O_WRONLY);
     const int status = status_within(5, [&] {
@@ -78,6 +82,7 @@ TEST(InterruptedWrite, ListingIntoAFullPipeEndsAtAnInterruptTheCheckMissed) {
 // `murke X 2>&1 | less`: Ctrl-C reaches a pager that shows its page and
 // reads no more; the stop message cannot be written, and the run still ends.
 TEST(InterruptedWrite, StopMessageGivesUpOnAReaderThatStoppedReading) {
+    if (!own_writers_possible()) GTEST_SKIP() << "no /proc/self/fd";
     const UnreadPipe messages;
     messages.fill();
     const int null_out = open("/dev/null", O_WRONLY);
