@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <span>
 
 #include <poll.h>
@@ -44,8 +45,8 @@ ConsoleFacts facts_of(int fd, bool closed) {
 
 // The listing stops for good at an interrupt, messages only while one is pending.
 PosixPlatform::PosixPlatform(int input_fd, int output_fd, int message_fd, bool output_closed)
-    : output_{output_fd, write_until_interrupt, std::vector<char>(buffer_size_for(output_fd))},
-      messages_{message_fd, write_unless_interrupted, std::vector<char>(buffer_size_for(message_fd))},
+    : output_(stream_on(output_fd, write_until_interrupt)),
+      messages_(stream_on(message_fd, write_unless_interrupted)),
       charset_(locale_message_charset()),
       console_facts_(facts_of(output_fd, output_closed)),
       messages_to_terminal_(::isatty(message_fd) == 1),
@@ -54,7 +55,17 @@ PosixPlatform::PosixPlatform(int input_fd, int output_fd, int message_fd, bool o
       keyboard_fd_(keyboard_mode_.active() ? input_fd : -1) {
 }
 
-PosixPlatform::~PosixPlatform() { (void)console_flush(); }
+PosixPlatform::~PosixPlatform() {
+    (void)console_flush();
+    for (const Stream* stream : {&output_, &messages_}) {
+        if (stream->own) ::close(stream->fd);
+    }
+}
+
+PosixPlatform::Stream PosixPlatform::stream_on(int fd, WriteResult (*write)(int, std::span<const std::uint8_t>)) {
+    const int own = open_own_writer(fd);
+    return Stream{own >= 0 ? own : fd, own >= 0, write, std::vector<char>(buffer_size_for(fd))};
+}
 
 // After a failed write nothing more is tried: the reader is gone or the disk
 // is full, and the run is about to end. Text that an interrupt cuts off is
@@ -141,15 +152,11 @@ bool PosixPlatform::wait_for_key() {
     }
     // SIGINT stays blocked between the check of the flag and the wait, and
     // ppoll lets it in again while it waits, so no interrupt can slip between.
-    sigset_t interrupt_only;
-    sigset_t previous;
-    sigemptyset(&interrupt_only);
-    sigaddset(&interrupt_only, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &interrupt_only, &previous);
+    const HeldSignal held(SIGINT);
     bool readable = false;
     while (!interrupt_pending()) {
         pollfd ready{keyboard_fd_, POLLIN, 0};
-        const int n = ::ppoll(&ready, 1, nullptr, &previous);
+        const int n = ::ppoll(&ready, 1, nullptr, held.letting_in());
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -160,7 +167,6 @@ bool PosixPlatform::wait_for_key() {
         }
         break;
     }
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     return readable;
 }
 

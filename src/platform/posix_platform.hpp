@@ -25,9 +25,12 @@ namespace murke {
 // never read. SIGINT is caught as an interrupt request; SIGPIPE and SIGXFSZ
 // are ignored, so that a closed pipe or a file-size limit makes the write fail
 // instead of killing the process. Messages are written in the character set of
-// the locale (UTF-8 or else Shift-JIS). After an interrupt nothing more is
-// written to `output_fd`. `output_closed` tells that `output_fd` was closed at
-// start and stands in for nothing. The descriptors stay open at the end.
+// the locale (UTF-8 or else Shift-JIS). A pipe or a terminal is written
+// through a descriptor of this object's own that never waits (see
+// open_own_writer), so that an interrupt always ends a wait for room. After an
+// interrupt nothing more is written to `output_fd`, and a message waits a
+// second at most for room. `output_closed` tells that `output_fd` was closed at
+// start and stands in for nothing. The descriptors given stay open at the end.
 // `input_fd` is also where a CRL file given as "-" is read from; it is then no
 // terminal, so no key is read from it. One instance at a time (signal handling
 // is process-wide).
@@ -65,15 +68,18 @@ private:
     void lose_keyboard() { keyboard_fd_ = -1; }
 
     // One buffered standard stream; `failed` stays set after a failed write,
-    // with `error` the errno of that write.
+    // with `error` the errno of that write. `fd` is the stream's own
+    // descriptor from `open_own_writer` when `own`, else the one given.
     struct Stream {
         int fd;
+        bool own;
         WriteResult (*write)(int, std::span<const std::uint8_t>);
         std::vector<char> buffer;  // its size is the buffer's capacity
         std::size_t used = 0;
         bool failed = false;
         int error = 0;
     };
+    static Stream stream_on(int fd, WriteResult (*write)(int, std::span<const std::uint8_t>));
     static void write_now(Stream& stream, std::string_view bytes);
     static void append(Stream& stream, std::string_view bytes);
     static void write_out(Stream& stream);

@@ -17,4 +17,15 @@ ScopedSignal::~ScopedSignal() {
     if (installed_) sigaction(signal_, &previous_, nullptr);
 }
 
+HeldSignal::HeldSignal(int signal) {
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    pthread_sigmask(SIG_BLOCK, &only, &previous_);
+    letting_in_ = previous_;
+    sigdelset(&letting_in_, signal);
+}
+
+HeldSignal::~HeldSignal() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
 }  // namespace murke

@@ -1,4 +1,4 @@
-// A signal's handling replaced for the life of an object and put back after.
+// A signal's handling, or its mask, replaced for the life of an object and put back after.
 #pragma once
 
 #include <signal.h>
@@ -22,6 +22,24 @@ private:
     int signal_;
     struct sigaction previous_{};
     bool installed_ = false;
+};
+
+// Holds `signal` blocked for the life of an object; the mask from before
+// comes back at its end. `letting_in` is that mask with `signal` let in, for
+// a ppoll that must wake for it: a check made while it is held and the wait
+// that follows cannot miss one that comes between.
+class HeldSignal {
+public:
+    explicit HeldSignal(int signal);
+    ~HeldSignal();
+    HeldSignal(const HeldSignal&) = delete;
+    HeldSignal& operator=(const HeldSignal&) = delete;
+
+    const sigset_t* letting_in() const { return &letting_in_; }
+
+private:
+    sigset_t previous_{};
+    sigset_t letting_in_{};
 };
 
 }  // namespace murke

@@ -2,6 +2,8 @@
 // fatal signals, suspension and continuation.
 #include "platform/terminal_mode.hpp"
 
+#include "platform/scoped_signal.hpp"
+
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -60,13 +62,8 @@ bool in_normal_mode(const termios& mode) { return (mode.c_lflag & ICANON) != 0 &
 // Sets the terminal's mode with SIGTTOU held, so that a process moved to the
 // background between the check and the call is not stopped by it.
 void set_mode(int fd, const termios& mode) {
-    sigset_t ttou;
-    sigset_t previous;
-    sigemptyset(&ttou);
-    sigaddset(&ttou, SIGTTOU);
-    sigprocmask(SIG_BLOCK, &ttou, &previous);
+    const HeldSignal ttou(SIGTTOU);
     tcsetattr(fd, TCSANOW, &mode);
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 // Gives the saved mode back, from the foreground only: from the background

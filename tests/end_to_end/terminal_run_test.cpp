@@ -159,6 +159,7 @@ Session run_in_session(const std::vector<std::string>& arguments, bool into_pipe
     const pid_t leader = fork();
     if (leader == 0) lead(pty, dir, arguments, into_pipe, go[1], scene, program);
     close(go[1]);
+    pty.close_slave();  // the session's processes hold it
     Session session{-1, {}};
     bool flowing = false;
     for (int status = 0;;) {
@@ -174,8 +175,10 @@ Session run_in_session(const std::vector<std::string>& arguments, bool into_pipe
             break;
         }
     }
-    // What murke wrote before its end is still on its way.
-    while (readable_within(pty.master, 100) && take_screen(pty.master, session.screen)) {
+    // What was written before the end may still be on its way to the master
+    // side, which gives all of it and then hangs up once the last process of
+    // the session has gone: no guess at how long the rest may take.
+    while (readable_within(pty.master, 5000) && take_screen(pty.master, session.screen)) {
     }
     close(go[0]);
     return session;
@@ -194,6 +197,14 @@ const std::string stop_message = [] {
     return text;
 }();
 
+// The terminal echoes a typed Ctrl-C as "^C" if its echo is on when it gets
+// there, which it checks only after it has sent SIGINT: by then murke may
+// have printed its message and given the normal mode back, so the echo of
+// the key can follow the message.
+bool ends_with_stop_message(const std::string& screen) {
+    return ends_with(screen, stop_message) || ends_with(screen, stop_message + "^C");
+}
+
 TEST(TerminalRun, CtrlCStopsAConsoleListingInOrder) {
     const Session s = run_in_session({"LONG"}, false, [](const Stage& stage) {
         if (!within_five_seconds([&] { return raw(stage); })) return 1;
@@ -203,7 +214,7 @@ TEST(TerminalRun, CtrlCStopsAConsoleListingInOrder) {
         return ends_in_order(stage, 3);
     });
     EXPECT_EQ(s.leader_status, 0) << "1: never raw, 2: echo on, 3: status, 4: mode not restored";
-    EXPECT_TRUE(ends_with(s.screen, stop_message)) << end_of(s.screen);
+    EXPECT_TRUE(ends_with_stop_message(s.screen)) << end_of(s.screen);
     EXPECT_EQ(s.screen.find("\tENDFUNC\n\n\tFUNCTION\tF59\n"), std::string::npos);
 }
 
@@ -219,7 +230,7 @@ TEST(TerminalRun, CtrlCEndsAPause) {
         return ends_in_order(stage, 3);
     });
     EXPECT_EQ(s.leader_status, 0) << "1: never raw, 2: not paused, 3: status, 4: mode not restored";
-    EXPECT_TRUE(ends_with(s.screen, stop_message)) << end_of(s.screen);
+    EXPECT_TRUE(ends_with_stop_message(s.screen)) << end_of(s.screen);
 }
 
 // The pager ignores Ctrl-C and reads no more: murke writes nothing more and
@@ -233,7 +244,7 @@ TEST(TerminalRun, CtrlCReachesEveryProgramOfAPipeline) {
         return ends_in_order(stage, 2);
     });
     EXPECT_EQ(s.leader_status, 0) << "1: raw though writing into a pipe, 2: status, 3: mode changed";
-    EXPECT_TRUE(ends_with(s.screen, stop_message)) << end_of(s.screen);
+    EXPECT_TRUE(ends_with_stop_message(s.screen)) << end_of(s.screen);
 }
 
 // `for f in ...; do murke "$f"; done`: Ctrl-C stops the run in order, and the
@@ -287,7 +298,7 @@ TEST(TerminalRun, CtrlZSuspendsAndTheForegroundTakesRawInputAgain) {
     });
     EXPECT_EQ(s.leader_status, 0)
         << "1: never raw, 2: not stopped, 3: stopped raw, 4: not raw again, 5: status, 6: mode at the end";
-    EXPECT_TRUE(ends_with(s.screen, stop_message)) << end_of(s.screen);
+    EXPECT_TRUE(ends_with_stop_message(s.screen)) << end_of(s.screen);
 }
 
 TEST(TerminalRun, NamesCannotDriveTheScreenAndTheListBreaksAfterFiveNames) {

@@ -35,12 +35,19 @@ PseudoTerminal::PseudoTerminal() {
 }
 
 PseudoTerminal::~PseudoTerminal() {
-    close(slave);
+    close_slave();
     close_master();
 }
 
 void PseudoTerminal::type(const std::string& keys) const {
     ASSERT_EQ(write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+}
+
+void PseudoTerminal::close_slave() {
+    if (slave >= 0) {
+        close(slave);
+        slave = -1;
+    }
 }
 
 void PseudoTerminal::close_master() {

@@ -20,6 +20,9 @@ struct PseudoTerminal {
     void type(const std::string& keys) const;
     // Hangs the terminal up.
     void close_master();
+    // Closes this process's slave side; once no process holds it open, the
+    // master side gives what is left to read and then fails.
+    void close_slave();
 
     int master = -1;
     int slave = -1;
