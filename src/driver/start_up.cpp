@@ -136,8 +136,16 @@ RunOutcome run_murke_to_end(Platform& platform, std::span<const std::string> arg
     const RunEnd end = start_up(ctx, arguments);
     // An output file still open at an error end is written out without end mark.
     (void)text_close(ctx.sink.stream);
+    const bool written = platform.console_flush();
+    // An interrupt while the last of the listing was written out (a reader
+    // that stopped reading) cut it short: the run stops as by Ctrl-C.
+    if (!end.interrupted && platform.interrupt_requested()) {
+        tell(platform, messages::ctrl_c);
+        (void)platform.console_flush();
+        return {end.status, true};
+    }
     // A listing that standard output did not take in full is no success.
-    if (!platform.console_flush() && !end.interrupted) {
+    if (!written && !end.interrupted) {
         if (end.status == 0) report_console_failure(platform);
         return {1, false};
     }

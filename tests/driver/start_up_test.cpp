@@ -5,6 +5,7 @@
 
 #include "driver/messages.hpp"
 #include "support/shown.hpp"
+#include "driver/start_up.hpp"
 #include "support/run_helpers.hpp"
 
 namespace murke::test {
@@ -39,6 +40,17 @@ TEST(StartUp, BannerThenTheListingOnTheConsole) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.console, std::string(shown(messages::banner)) + "\t\t\t(C) 2026 MURKE-x developers\n\n"
                              "\tFUNCTION\tF\n\t;size 1\n\tNOP\n\tENDFUNC\n");
+}
+
+// A reader that stopped reading holds the last write-out of the listing until
+// Ctrl-C: the listing is cut short, so the run ends as stopped by Ctrl-C.
+TEST(StartUp, InterruptWhileTheListingIsWrittenOutStopsAsCtrlC) {
+    FakePlatform p = platform_with_one_function();
+    p.interrupt_at_flush = true;
+    const RunOutcome outcome = run_murke_to_end(p, std::vector<std::string>{"T"});
+    EXPECT_TRUE(outcome.interrupted);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_TRUE(p.err.ends_with(std::string(shown(messages::ctrl_c))));
 }
 
 TEST(StartUp, MissingInputIsReportedWithTheNormalisedName) {

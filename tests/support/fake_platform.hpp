@@ -52,6 +52,8 @@ public:
         err += bytes;
     }
     bool console_flush() override {
+        if (interrupt_at_flush) keys.push_front(interrupt);
+        interrupt_at_flush = false;
         console_failed = console_failed || console_failed_at_flush;
         return !console_failed;
     }
@@ -76,6 +78,7 @@ public:
 
     bool console_failed = false;
     bool console_failed_at_flush = false;  // the text fails when written out
+    bool interrupt_at_flush = false;       // an interrupt arrives at the next flush
 };
 
 }  // namespace murke::test
