@@ -33,7 +33,13 @@ NumberText& ending_at(NumberText& t, const char* end) {
 NumberText label_text(unsigned number, bool definition) {
     NumberText t;
     t.text[0] = 'Z';
-    char* end = put_digits<10>(t.text + 1, number, 4);
+    char* end = t.text + 5;
+    if (number < 10000) {
+        // The four places of every label number below 10000, written directly.
+        for (char* place = end; place != t.text + 1; number /= 10) *--place = static_cast<char>('0' + number % 10);
+    } else {
+        end = put_digits<10>(t.text + 1, number, 4);
+    }
     if (definition) *end++ = ':';
     return ending_at(t, end);
 }
