@@ -39,7 +39,19 @@ bool text_write(TextStream& stream, std::string_view text) {
         return false;
     }
     // The listing comes in pieces of a few bytes: a plain loop is cheaper
-    // than searching each piece for line feeds.
+    // than searching each piece for line feeds. A piece that fits even with
+    // every byte a line feed goes straight into the buffer, which it cannot
+    // fill, so the writes to the file fall where they would byte by byte.
+    if (2 * text.size() < stream.buffer.size() - stream.used) {
+        std::uint8_t* out = stream.buffer.data() + stream.used;
+        for (const char c : text) {
+            const auto byte = static_cast<std::uint8_t>(c);
+            if (byte == line_feed) *out++ = carriage_return;
+            *out++ = byte;
+        }
+        stream.used = static_cast<std::size_t>(out - stream.buffer.data());
+        return !stream.failed;
+    }
     for (const char c : text) {
         const auto byte = static_cast<std::uint8_t>(c);
         if (byte == line_feed) {

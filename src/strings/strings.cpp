@@ -14,7 +14,6 @@ namespace murke {
 
 namespace {
 
-constexpr std::uint8_t ret_opcode = 0xC9;
 constexpr std::uint8_t quote = 0x27;
 
 // Prints the `length` bytes from the position on as DB lines.
@@ -48,9 +47,7 @@ Flow print_string(InstructionStream& stream, const StringOptions& options, std::
 
 }  // namespace
 
-Flow recognise_strings(InstructionStream& stream, const StringOptions& options, bool after_jump) {
-    if (options.no_strings) return Flow::go_on;
-    if (stream.opcode() != ret_opcode && !after_jump) return Flow::go_on;
+Flow recognise_strings_here(InstructionStream& stream, const StringOptions& options, bool after_jump) {
     // Under -E a relocated word is never text: the instruction walk shows it.
     if (stream.relocated_word_at(stream.position())) return Flow::go_on;
     if (!after_jump) {

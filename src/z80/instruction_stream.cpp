@@ -31,15 +31,6 @@ InstructionStream::InstructionStream(const DecodeInput& input, TextSink& sink, s
     if (complete()) defined_.assign(input.labels.next_label_number, false);
 }
 
-Flow InstructionStream::start_instruction() {
-    if (pc_ == input_.module.code_length) {
-        end_function();
-        return Flow::stop;
-    }
-    define_label();
-    return Flow::go_on;
-}
-
 void InstructionStream::define_label() {
     if (const auto number = label_number_at(input_.labels, pc_)) {
         sink_.emit(label_definition_text(*number));

@@ -27,7 +27,15 @@ public:
     std::uint16_t position() const { return pc_; }
     // Starts an instruction at the position: its label definition, or at
     // the end of the code "\tENDFUNC\n" and stop.
-    Flow start_instruction();
+    // Inline, as it runs for every instruction.
+    Flow start_instruction() {
+        if (pc_ == input_.module.code_length) {
+            end_function();
+            return Flow::stop;
+        }
+        if (label_at(pc_)) define_label();
+        return Flow::go_on;
+    }
     // Byte 1 of the instruction at the position.
     std::uint8_t opcode() const { return code_byte(input_.module, pc_); }
     // A byte of the code; nothing from the code length on.

@@ -3,6 +3,8 @@
 // rest of the decoding.
 #include "z80/number_text.hpp"
 
+#include <array>
+
 namespace murke {
 
 namespace {
@@ -24,6 +26,16 @@ char* put_digits(char* out, unsigned value, std::size_t min_digits) {
     return out;
 }
 
+// "00" to "99", the two digits of every number below 100.
+constexpr std::array<char, 200> digit_pairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
 // `t` with its text ending at `end`, a place inside it.
 NumberText& ending_at(NumberText& t, const char* end) {
     t.size = static_cast<std::uint8_t>(end - t.text);
@@ -33,7 +45,18 @@ NumberText& ending_at(NumberText& t, const char* end) {
 NumberText label_text(unsigned number, bool definition) {
     NumberText t;
     t.text[0] = 'Z';
-    char* end = put_digits<10>(t.text + 1, number, 4);
+    char* end = t.text + 5;
+    if (number < 10000) {
+        // The four places of every label number below 10000, two at a time.
+        const char* high = &digit_pairs[2 * (number / 100)];
+        const char* low = &digit_pairs[2 * (number % 100)];
+        t.text[1] = high[0];
+        t.text[2] = high[1];
+        t.text[3] = low[0];
+        t.text[4] = low[1];
+    } else {
+        end = put_digits<10>(t.text + 1, number, 4);
+    }
     if (definition) *end++ = ':';
     return ending_at(t, end);
 }

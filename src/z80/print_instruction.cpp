@@ -1,5 +1,7 @@
 // The printer: an Instruction as the listing's text. Every number form of
 // an instruction line is chosen here, by operand kind and mnemonic.
+#include <array>
+#include <cstring>
 #include <string>
 
 #include "murke/instruction.hpp"
@@ -9,6 +11,32 @@
 namespace murke {
 
 namespace {
+
+// A name of the instruction set in a fixed room, made from the name tables,
+// so that a line known to fit takes it with one copy of the whole room.
+struct PaddedName {
+    std::array<char, 8> text{};
+    std::uint8_t size = 0;
+    operator std::string_view() const { return {text.data(), size}; }
+};
+
+template <std::size_t N>
+constexpr std::array<PaddedName, N> padded(const std::array<std::string_view, N>& names) {
+    std::array<PaddedName, N> rooms{};
+    for (std::size_t i = 0; i < N; ++i) {
+        for (std::size_t k = 0; k < names[i].size(); ++k) rooms[i].text.at(k) = names[i][k];
+        rooms[i].size = static_cast<std::uint8_t>(names[i].size());
+    }
+    return rooms;
+}
+
+constexpr auto padded_mnemonics = padded(mnemonic_names);
+constexpr auto padded_registers = padded(register_names);
+constexpr auto padded_conditions = padded(condition_names);
+
+const PaddedName& padded_name(Mnemonic m) { return padded_mnemonics[static_cast<std::size_t>(m)]; }
+const PaddedName& padded_name(Reg r) { return padded_registers[static_cast<std::size_t>(r)]; }
+const PaddedName& padded_name(Condition c) { return padded_conditions[static_cast<std::size_t>(c)]; }
 
 // The operand-less ED instructions carry a tab behind their mnemonic: this
 // is the listing's format, not a slip.
@@ -86,16 +114,16 @@ void put_operand(Out& out, const Instruction& insn, const Operand& o) {
     switch (o.kind) {
     case OperandKind::none: return;
     case OperandKind::reg8:
-    case OperandKind::reg16: out.put(register_name(o.reg)); return;
+    case OperandKind::reg16: out.put(padded_name(o.reg)); return;
     case OperandKind::reg_indirect:
         out.put('(');
-        out.put(register_name(o.reg));
+        out.put(padded_name(o.reg));
         out.put(')');
         return;
     case OperandKind::indexed: {
         const int d = o.displacement;
         out.put('(');
-        out.put(register_name(o.reg));
+        out.put(padded_name(o.reg));
         out.put(d >= 0 ? '+' : '-');
         out.put(decimal_text(static_cast<unsigned>(d >= 0 ? d : -d)));
         out.put("D)");
@@ -112,7 +140,7 @@ void put_operand(Out& out, const Instruction& insn, const Operand& o) {
         out.put(hex_number_text(o.value));
         out.put(')');
         return;
-    case OperandKind::condition: out.put(condition_name(o.condition)); return;
+    case OperandKind::condition: out.put(padded_name(o.condition)); return;
     case OperandKind::relative: {
         const int distance = static_cast<std::int16_t>(o.value - insn.address);
         out.put(relative_distance_text(distance >= 0 ? '+' : '-', static_cast<unsigned>(distance >= 0 ? distance : -distance)));
@@ -124,7 +152,7 @@ void put_operand(Out& out, const Instruction& insn, const Operand& o) {
 
 template <typename Out>
 void put_operation(Out& out, const Instruction& insn) {
-    out.put(mnemonic_name(insn.mnemonic));
+    out.put(padded_name(insn.mnemonic));
     if (insn.operands[0].kind == OperandKind::none) {
         if (ends_in_tab(insn.mnemonic)) out.put('\t');
         return;
@@ -212,18 +240,31 @@ struct BufferOut {
     }
 };
 
-// Writes without a check, where the line is known to fit.
+// Writes without a check, where the line is known to fit with room to
+// spare: names and numbers are copied with their whole fixed room, of
+// which only their own characters count.
 struct UncheckedOut {
     char* next;
     void put(char c) { *next++ = c; }
     void put(std::string_view t) {
         for (const char c : t) *next++ = c;
     }
+    void put(const PaddedName& name) {
+        std::memcpy(next, name.text.data(), name.text.size());
+        next += name.size;
+    }
+    void put(const NumberText& number) {
+        std::memcpy(next, number.text, sizeof number.text);
+        next += number.size;
+    }
 };
 
 // Every line but a symbol's text takes fewer than this many characters (the
 // longest: an undocumented SLL (IX-128D) with its four bytes).
 constexpr std::size_t longest_line_without_symbols = 64;
+// What a whole-room copy may write beyond the line's end.
+constexpr std::size_t copy_spill = sizeof(NumberText::text);
+static_assert(sizeof(NumberText::text) >= sizeof(PaddedName::text));
 
 std::size_t symbol_length(const Instruction& insn) {
     return insn.operands[0].symbol.size() + insn.operands[1].symbol.size();
@@ -250,7 +291,7 @@ void print_instruction(const Instruction& insn, const PrintOptions& options, std
 
 std::optional<std::size_t> print_instruction_into(const Instruction& insn, const PrintOptions& options,
                                                   std::span<char> buffer) {
-    if (longest_line_without_symbols + symbol_length(insn) <= buffer.size()) {
+    if (longest_line_without_symbols + copy_spill + symbol_length(insn) <= buffer.size()) {
         UncheckedOut to{buffer.data()};
         print_to(to, insn, options);
         return static_cast<std::size_t>(to.next - buffer.data());

@@ -63,11 +63,27 @@ inline constexpr std::array<RuntimeRoutine, 38> runtime_routine_table = {{
     {0x0237, "arghak", RuntimeForm::Plain},
 }};
 
-constexpr std::optional<RuntimeRoutine> find_runtime_routine(std::uint16_t offset) {
-    for (const RuntimeRoutine& routine : runtime_routine_table) {
-        if (routine.offset == offset) return routine;
+constexpr bool offsets_ascend(const std::array<RuntimeRoutine, 38>& table) {
+    for (std::size_t i = 1; i < table.size(); ++i) {
+        if (table[i - 1].offset >= table[i].offset) return false;
     }
-    return std::nullopt;
+    return true;
+}
+static_assert(offsets_ascend(runtime_routine_table), "the last routine lies highest");
+
+// Per offset up to the last routine's, its row in the table plus one, or 0:
+// every call and jump looks its target up here.
+inline constexpr auto runtime_routine_rows = [] {
+    std::array<std::uint8_t, runtime_routine_table.back().offset + 1> rows{};
+    for (std::size_t i = 0; i < runtime_routine_table.size(); ++i) {
+        rows[runtime_routine_table[i].offset] = static_cast<std::uint8_t>(i + 1);
+    }
+    return rows;
+}();
+
+constexpr std::optional<RuntimeRoutine> find_runtime_routine(std::uint16_t offset) {
+    if (offset >= runtime_routine_rows.size() || runtime_routine_rows[offset] == 0) return std::nullopt;
+    return runtime_routine_table[runtime_routine_rows[offset] - 1u];
 }
 
 }  // namespace murke

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,23 @@ TEST(TextStream, CrLfPairSplitAcrossAFullBuffer) {
     EXPECT_EQ(log.chunks[1], "\n");
     EXPECT_TRUE(text_flush(stream)) << "an empty buffer writes nothing";
     EXPECT_EQ(log.chunks.size(), 2U);
+}
+
+TEST(TextStream, LineFeedsNearTheEndOfTheBufferAreWrittenAtTheBufferSize) {
+    for (const std::size_t room : {6U, 5U, 4U, 3U, 2U}) {
+        RecordingFile::Log log;
+        TextStream stream;
+        stream.file = std::make_unique<RecordingFile>(log, std::vector<int>{});
+        const std::string filler(TextStream::buffer_size - room, 'x');
+        EXPECT_TRUE(text_write(stream, filler));
+        EXPECT_TRUE(text_write(stream, "\n\n"));
+        EXPECT_TRUE(text_write(stream, "y"));
+        EXPECT_TRUE(text_flush(stream));
+        const std::string all = filler + "\r\n\r\ny";
+        std::vector<std::string> expected{all.substr(0, std::min(all.size(), TextStream::buffer_size))};
+        if (all.size() > TextStream::buffer_size) expected.push_back(all.substr(TextStream::buffer_size));
+        EXPECT_EQ(log.chunks, expected) << "room " << room;
+    }
 }
 
 TEST(TextStream, FailedWriteIsReportedByEveryLaterCallUpToTheClose) {
