@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace murke {
@@ -24,12 +24,24 @@ struct Symbol {
     std::size_t line = 0;
 };
 
-// Looked up by a view of the name, without a string made for it.
-struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+// Names to symbols in one flat array, open addressing with linear probing:
+// no node per name. The names are views into the listing's upper-cased text,
+// which outlives the table.
+struct SymbolSlot {
+    std::string_view name;  // empty for a free slot
+    Symbol symbol;
 };
-using SymbolTable = std::unordered_map<std::string, Symbol, NameHash, std::equal_to<>>;
+struct SymbolTable {
+    std::vector<SymbolSlot> slots;  // a power of two in size, at most half in use
+    std::size_t count = 0;
+};
+
+// Room for `names` names without growing.
+void reserve_symbols(SymbolTable& table, std::size_t names);
+const Symbol* find_symbol(const SymbolTable& table, std::string_view name);
+Symbol* find_symbol(SymbolTable& table, std::string_view name);
+// The symbol of `name`, added with `symbol` when it is new; true when added.
+std::pair<Symbol*, bool> add_symbol(SymbolTable& table, std::string_view name, const Symbol& symbol);
 
 struct Evaluation {
     Value value;

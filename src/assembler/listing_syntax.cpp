@@ -106,7 +106,7 @@ std::size_t comment_start(std::string_view line) {
     return std::string_view::npos;
 }
 
-SourceStatement parse_statement(std::string_view line) {
+SourceStatement parse_statement(std::string_view line, std::string_view upper) {
     SourceStatement s;
     const std::size_t comment = comment_start(line);
     const std::string_view code = line.substr(0, comment);
@@ -115,15 +115,15 @@ SourceStatement parse_statement(std::string_view line) {
     std::size_t i = skip_blanks(code, 0);
     std::size_t end = name_end(code, i);
     if (end > i && end < code.size() && code[end] == ':') {
-        s.label = upper_text(code.substr(i, end - i));
+        s.label = upper.substr(i, end - i);
         i = skip_blanks(code, end + 1);
         end = name_end(code, i);
     } else if (end > i) {
         // NAME EQU VALUE, without a colon.
         const std::size_t next = skip_blanks(code, end);
         const std::size_t next_end = name_end(code, next);
-        if (next > end && upper_text(code.substr(next, next_end - next)) == "EQU") {
-            s.label = upper_text(code.substr(i, end - i));
+        if (next > end && upper.substr(next, next_end - next) == "EQU") {
+            s.label = upper.substr(i, end - i);
             i = next;
             end = next_end;
         }
@@ -132,10 +132,11 @@ SourceStatement parse_statement(std::string_view line) {
         s.error = "no mnemonic at '" + std::string(trimmed(code.substr(i))) + "'";
         return s;
     }
-    s.mnemonic = upper_text(code.substr(i, end - i));
-    s.operands = std::string(trimmed(code.substr(end)));
+    s.mnemonic = upper.substr(i, end - i);
+    s.operands = trimmed(code.substr(end));
+    s.upper_operands = upper.substr(static_cast<std::size_t>(s.operands.data() - line.data()), s.operands.size());
     if (!s.operands.empty() && end < code.size() && !is_blank(code[end])) {
-        s.error = "no blank between " + s.mnemonic + " and its operands";
+        s.error = "no blank between " + std::string(s.mnemonic) + " and its operands";
     }
     return s;
 }
