@@ -39,6 +39,7 @@ struct Line {
     std::size_t number = 0;
     SourceStatement statement;
     LineKind kind = LineKind::empty;
+    std::optional<Mnemonic> mnemonic;  // of an instruction line
 };
 
 struct FunctionSource {
@@ -97,7 +98,8 @@ std::vector<FunctionSource> function_blocks(const SourceText& source, std::strin
             open = true;
         } else if (open) {
             if (kind == LineKind::endfunc) open = false;
-            blocks.back().body.push_back({number, std::move(s), kind});
+            const std::optional<Mnemonic> m = kind == LineKind::instruction ? find_mnemonic(s.mnemonic) : std::nullopt;
+            blocks.back().body.push_back({number, std::move(s), kind, m});
         } else if (!s.mnemonic.empty() || !s.label.empty()) {
             diag.error(number, std::string(s.mnemonic.empty() ? s.label : s.mnemonic) + " outside a FUNCTION block");
         }
@@ -144,6 +146,7 @@ public:
     FunctionAssembler(const FunctionSource& source, Diagnostics& diag) : source_(source), diag_(diag) {}
 
     AssembledFunction run() {
+        lengths_.reserve(source_.body.size());
         finished_.assign(source_.body.size(), std::nullopt);
         parsed_.assign(source_.body.size(), std::nullopt);
         reserve_symbols(symbols_, source_.body.size());  // at most a name per line: no growing
@@ -247,7 +250,7 @@ private:
         if (line.kind == LineKind::db || line.kind == LineKind::dw) {
             data(s, n, line.kind == LineKind::dw);
         } else {
-            instruction(s, n);
+            instruction(s, line.mnemonic, n);
         }
         if (final_pass() && address_ == start) address_ += static_cast<std::uint32_t>(lengths_[current_]);
         return address_ - start;
@@ -395,7 +398,7 @@ private:
         address_ += static_cast<std::uint32_t>(bytes.size());
     }
 
-    void instruction(const SourceStatement& s, std::size_t n) {
+    void instruction(const SourceStatement& s, std::optional<Mnemonic> mnemonic, std::size_t n) {
         if (final_pass() && finished_[current_]) {
             take_bytes(finished_[current_]->encoded, finished_[current_]->place);
             return;
@@ -426,11 +429,11 @@ private:
         }
         if (failed) return;
         if (!final_pass()) {
-            address_ += static_cast<std::uint32_t>(first_pass_bytes(s.mnemonic, line));
+            address_ += static_cast<std::uint32_t>(first_pass_bytes(mnemonic, s.mnemonic, line));
             if (!finished_[current_]) parsed_[current_] = line;
             return;
         }
-        const LineEncoding encoding = encode_line(s.mnemonic, line.form_span(), line.number_span(),
+        const LineEncoding encoding = encode_line(mnemonic, s.mnemonic, line.form_span(), line.number_span(),
                                                   static_cast<std::uint16_t>(address_));
         if (!encoding.encoded) {
             error(n, encoding.error);
@@ -467,10 +470,10 @@ private:
     // (a byte in range).
     // A line whose operands are all known has its bytes already: they are
     // kept for the second pass.
-    std::size_t first_pass_bytes(std::string_view mnemonic, LineOperands line) {
+    std::size_t first_pass_bytes(std::optional<Mnemonic> mnemonic, std::string_view name, LineOperands line) {
         if (std::none_of(line.unknown.begin(), line.unknown.end(), [](bool u) { return u; })) {
             const LineEncoding encoding =
-                encode_line(mnemonic, line.form_span(), line.number_span(), static_cast<std::uint16_t>(address_));
+                encode_line(mnemonic, name, line.form_span(), line.number_span(), static_cast<std::uint16_t>(address_));
             if (!encoding.encoded) return 0;
             const WordPlace place = word_place(encoding, line);
             if (fits(place)) finished_[current_] = FinishedLine{*encoding.encoded, place};
@@ -481,7 +484,7 @@ private:
                 if (line.unknown[i]) line.numbers[i] = stand_in;
             }
             const LineEncoding encoding =
-                encode_line(mnemonic, line.form_span(), line.number_span(), static_cast<std::uint16_t>(address_));
+                encode_line(mnemonic, name, line.form_span(), line.number_span(), static_cast<std::uint16_t>(address_));
             if (encoding.encoded) return encoding.encoded->length;
         }
         return 0;
