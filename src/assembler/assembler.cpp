@@ -108,6 +108,12 @@ std::vector<FunctionSource> function_blocks(const SourceText& source, std::strin
     return blocks;
 }
 
+// The upper-cased bytes of `part`, a view into the statement's operands.
+std::string_view upper_of(const SourceStatement& s, std::string_view part) {
+    if (part.empty()) return {};
+    return s.upper_operands.substr(static_cast<std::size_t>(part.data() - s.operands.data()), part.size());
+}
+
 // The operands of an instruction line: at most two on the Z80.
 constexpr std::size_t most_operands = 2;
 
@@ -137,6 +143,7 @@ struct FinishedLine {
 struct PendingEqu {
     std::string_view name;
     std::string_view expression;
+    std::string_view upper_expression;
     std::int32_t dollar = 0;
     std::size_t line = 0;
 };
@@ -277,12 +284,12 @@ private:
             return 0;
         }
         const std::int32_t dollar = static_cast<std::int32_t>(code_started_ ? address_ : origin());
-        const Evaluation e = evaluate(s.operands, symbols_, dollar);
+        const Evaluation e = evaluate(s.operands, s.upper_operands, symbols_, dollar);
         if (!e.error.empty()) {
             diag_.error(n, e.error);
             define(s.label, {}, n);
         } else if (!e.undefined.empty()) {
-            if (define(s.label, {}, n, false)) pending_.push_back({s.label, s.operands, dollar, n});
+            if (define(s.label, {}, n, false)) pending_.push_back({s.label, s.operands, s.upper_operands, dollar, n});
         } else {
             define(s.label, e.value, n);
         }
@@ -304,10 +311,10 @@ private:
             while (!stack.empty()) {
                 const std::size_t i = stack.back();
                 const PendingEqu& p = pending_[i];
-                const Evaluation e = evaluate(p.expression, symbols_, p.dollar);
+                const Evaluation e = evaluate(p.expression, p.upper_expression, symbols_, p.dollar);
                 if (state[i] == State::waiting) {
                     state[i] = State::named_first;
-                    for (const std::string& name : e.undefined) {
+                    for (const std::string_view name : e.undefined) {
                         const auto found = index.find(name);
                         if (found != index.end() && state[found->second] == State::waiting) stack.push_back(found->second);
                     }
@@ -320,23 +327,24 @@ private:
                     *find_symbol(symbols_, p.name) = {e.value, true, p.line};
                     continue;
                 }
-                for (const std::string& name : e.undefined) {
+                for (const std::string_view name : e.undefined) {
                     const auto found = index.find(name);
                     const bool cycle = found != index.end() && state[found->second] == State::named_first;
-                    diag_.error(p.line, cycle ? "the value of " + name + " depends on itself" : "undefined label " + name);
+                    diag_.error(p.line, cycle ? "the value of " + std::string(name) + " depends on itself"
+                                              : "undefined label " + std::string(name));
                 }
             }
         }
     }
 
     // The value of `text` in the second pass, with its errors reported.
-    std::optional<Value> value_of(std::string_view text, std::int32_t dollar, std::size_t n) {
-        const Evaluation e = evaluate(text, symbols_, dollar);
+    std::optional<Value> value_of(std::string_view text, std::string_view upper, std::int32_t dollar, std::size_t n) {
+        const Evaluation e = evaluate(text, upper, symbols_, dollar);
         if (!e.error.empty()) {
             error(n, e.error);
             return std::nullopt;
         }
-        for (const std::string& name : e.undefined) error(n, "undefined label " + name);
+        for (const std::string_view name : e.undefined) error(n, "undefined label " + std::string(name));
         if (!e.undefined.empty()) return std::nullopt;
         if (e.value.addresses != 0 && e.value.addresses != 1) {
             error(n, "'" + std::string(text) + "' adds addresses: only an address plus or minus a number, or the difference "
@@ -368,7 +376,7 @@ private:
             const std::size_t at = bytes.size();
             bytes.resize(at + (words ? 2 : 1), 0);
             if (!final_pass()) continue;
-            const auto value = value_of(item.expression, dollar, n);
+            const auto value = value_of(item.expression, upper_of(s, item.expression), dollar, n);
             if (!value) {
                 failed = true;
                 continue;
@@ -415,11 +423,13 @@ private:
             const OperandText& form = line.forms[i];
             if (!has_value(form.kind)) continue;
             if (final_pass()) {
-                const auto v = value_of(form.expression, static_cast<std::int32_t>(address_), n);
+                const auto v =
+                    value_of(form.expression, upper_of(s, form.expression), static_cast<std::int32_t>(address_), n);
                 failed = failed || !v;
                 if (v) line.values[i] = *v;
             } else {
-                const Evaluation e = evaluate(form.expression, symbols_, static_cast<std::int32_t>(address_));
+                const Evaluation e = evaluate(form.expression, upper_of(s, form.expression), symbols_,
+                                              static_cast<std::int32_t>(address_));
                 line.values[i] = e.value;
                 // A value the second pass refuses is never kept as known.
                 line.unknown[i] = !e.undefined.empty() || !e.error.empty() || e.value.addresses < 0 ||

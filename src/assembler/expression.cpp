@@ -85,7 +85,7 @@ std::pair<Symbol*, bool> add_symbol(SymbolTable& table, std::string_view name, c
     return {&slot.symbol, true};
 }
 
-Evaluation evaluate(std::string_view text, const SymbolTable& symbols, std::int32_t dollar) {
+Evaluation evaluate(std::string_view text, std::string_view upper, const SymbolTable& symbols, std::int32_t dollar) {
     Evaluation e;
     const auto fail = [&](std::string why) {
         e.error = std::move(why);
@@ -120,10 +120,7 @@ Evaluation evaluate(std::string_view text, const SymbolTable& symbols, std::int3
                 if (n < 0) return fail("bad number '" + std::string(token) + "'");
                 e.value.number += sign * static_cast<std::int32_t>(n);
             } else {
-                // Names are upper case already as the listing writes them.
-                const bool upper = std::none_of(token.begin(), token.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-                const std::string upper_copy = upper ? std::string() : upper_text(token);
-                const std::string_view name = upper ? token : std::string_view(upper_copy);
+                const std::string_view name = upper.substr(start, i - start);
                 const Symbol* found = find_symbol(symbols, name);
                 if (!found || !found->known) {
                     if (std::find(e.undefined.begin(), e.undefined.end(), name) == e.undefined.end()) {

@@ -45,11 +45,13 @@ std::pair<Symbol*, bool> add_symbol(SymbolTable& table, std::string_view name, c
 
 struct Evaluation {
     Value value;
-    std::vector<std::string> undefined;  // names without a known value, in order
+    std::vector<std::string_view> undefined;  // names without a known value, in order, views into `upper`
     std::string error;                   // a malformed expression or number
 };
 
-// `dollar` is the address of the line's first byte.
-Evaluation evaluate(std::string_view text, const SymbolTable& symbols, std::int32_t dollar);
+// `text` is the expression as written, for messages, and `upper` the same
+// bytes upper-cased, from which names are looked up; `dollar` is the address
+// of the line's first byte.
+Evaluation evaluate(std::string_view text, std::string_view upper, const SymbolTable& symbols, std::int32_t dollar);
 
 }  // namespace murke

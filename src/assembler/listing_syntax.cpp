@@ -93,17 +93,20 @@ std::size_t string_end(std::string_view text, std::size_t open, std::string* byt
     return std::string_view::npos;
 }
 
+// The ';' and the quote are found by the library's byte search, not a
+// character at a time: most lines have no quote at all.
 std::size_t comment_start(std::string_view line) {
-    for (std::size_t i = 0; i < line.size();) {
-        if (line[i] == ';') return i;
-        if (line[i] == quote && !is_af_prime(line, i)) {
-            i = string_end(line, i);
-            if (i == std::string_view::npos) return i;
-        } else {
-            ++i;
+    for (std::size_t i = 0;;) {
+        const std::size_t semicolon = line.find(';', i);
+        const std::size_t open = line.substr(0, semicolon).find(quote, i);
+        if (open == std::string_view::npos) return semicolon;
+        if (is_af_prime(line, open)) {
+            i = open + 1;
+            continue;
         }
+        i = string_end(line, open);
+        if (i == std::string_view::npos) return i;
     }
-    return std::string_view::npos;
 }
 
 SourceStatement parse_statement(std::string_view line, std::string_view upper) {
