@@ -21,9 +21,25 @@ enum class Pass { addresses, bytes };
 
 constexpr char end_mark = 0x1A;
 
+// What a line's mnemonic makes of it.
+enum class LineKind : std::uint8_t { empty, function, endfunc, external, equ, db, dw, instruction };
+
+LineKind kind_of(std::string_view mnemonic) {
+    if (mnemonic.empty()) return LineKind::empty;
+    if (mnemonic == "FUNCTION") return LineKind::function;
+    if (mnemonic == "ENDFUNC") return LineKind::endfunc;
+    if (mnemonic == "EXTERNAL") return LineKind::external;
+    if (mnemonic == "EQU") return LineKind::equ;
+    if (mnemonic == "DB") return LineKind::db;
+    if (mnemonic == "DW") return LineKind::dw;
+    return LineKind::instruction;
+}
+
 struct Line {
     std::size_t number = 0;
     SourceStatement statement;
+    LineKind kind = LineKind::empty;
+    std::optional<Mnemonic> mnemonic;  // of an instruction line
 };
 
 struct FunctionSource {
@@ -47,45 +63,55 @@ private:
 };
 
 // Calls `take` with every line of `text`, numbered from 1, without its line
-// end and the end marks in front of it (listings joined behind one are read on).
+// end and the end marks in front of it (listings joined behind one are read
+// on), and with the same line of `upper`, the text upper-cased.
 template <typename Take>
-void for_each_line(std::string_view text, Take take) {
+void for_each_line(std::string_view text, std::string_view upper, Take take) {
     for (std::size_t start = 0, number = 1; start < text.size(); ++number) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         while (!line.empty() && line.front() == end_mark) line.remove_prefix(1);
-        take(number, line);
+        take(number, line, upper.substr(static_cast<std::size_t>(line.data() - text.data()), line.size()));
         start = end + 1;
     }
 }
 
-// Cuts a listing into its FUNCTION blocks.
-std::vector<FunctionSource> function_blocks(const SourceText& source, Diagnostics& diag) {
+// Cuts a listing into its FUNCTION blocks; `upper` is its text upper-cased,
+// into which the blocks' names and labels point.
+std::vector<FunctionSource> function_blocks(const SourceText& source, std::string_view upper, Diagnostics& diag) {
     std::vector<FunctionSource> blocks;
     bool open = false;
-    for_each_line(source.text, [&](std::size_t number, std::string_view text) {
-        SourceStatement s = parse_statement(text);
+    for_each_line(source.text, upper, [&](std::size_t number, std::string_view text, std::string_view upper_line) {
+        SourceStatement s = parse_statement(text, upper_line);
         if (!s.error.empty()) {
             diag.error(number, s.error);
             return;
         }
-        if (s.mnemonic == "FUNCTION") {
+        const LineKind kind = kind_of(s.mnemonic);
+        if (kind == LineKind::function) {
             if (open) diag.error(blocks.back().line, "FUNCTION " + blocks.back().name + " has no ENDFUNC");
             if (!s.label.empty()) diag.error(number, "a label on a FUNCTION line");
-            blocks.push_back({source.name, number, upper_text(s.operands), {}});
+            blocks.push_back({source.name, number, std::string(s.upper_operands), {}});
             if (blocks.back().name.empty()) diag.error(number, "FUNCTION without a name");
             open = true;
         } else if (open) {
-            if (s.mnemonic == "ENDFUNC") open = false;
-            blocks.back().body.push_back({number, std::move(s)});
+            if (kind == LineKind::endfunc) open = false;
+            const std::optional<Mnemonic> m = kind == LineKind::instruction ? find_mnemonic(s.mnemonic) : std::nullopt;
+            blocks.back().body.push_back({number, std::move(s), kind, m});
         } else if (!s.mnemonic.empty() || !s.label.empty()) {
-            diag.error(number, (s.mnemonic.empty() ? s.label : s.mnemonic) + " outside a FUNCTION block");
+            diag.error(number, std::string(s.mnemonic.empty() ? s.label : s.mnemonic) + " outside a FUNCTION block");
         }
     });
     if (open) diag.error(blocks.back().line, "FUNCTION " + blocks.back().name + " has no ENDFUNC");
     return blocks;
+}
+
+// The upper-cased bytes of `part`, a view into the statement's operands.
+std::string_view upper_of(const SourceStatement& s, std::string_view part) {
+    if (part.empty()) return {};
+    return s.upper_operands.substr(static_cast<std::size_t>(part.data() - s.operands.data()), part.size());
 }
 
 // The operands of an instruction line: at most two on the Z80.
@@ -115,8 +141,9 @@ struct FinishedLine {
 };
 
 struct PendingEqu {
-    std::string name;
-    std::string expression;
+    std::string_view name;
+    std::string_view expression;
+    std::string_view upper_expression;
     std::int32_t dollar = 0;
     std::size_t line = 0;
 };
@@ -126,8 +153,10 @@ public:
     FunctionAssembler(const FunctionSource& source, Diagnostics& diag) : source_(source), diag_(diag) {}
 
     AssembledFunction run() {
+        lengths_.reserve(source_.body.size());
         finished_.assign(source_.body.size(), std::nullopt);
-        symbols_.reserve(source_.body.size());  // at most a name per line: no rehashing
+        parsed_.assign(source_.body.size(), std::nullopt);
+        reserve_symbols(symbols_, source_.body.size());  // at most a name per line: no growing
         walk(Pass::addresses);
         resolve_pending_equs();
         walk(Pass::bytes);
@@ -151,6 +180,9 @@ private:
     std::vector<LineAt> lines_at_;
     std::vector<std::string_view> operand_texts_;  // of the line at hand, kept for its room
     std::vector<std::optional<FinishedLine>> finished_;  // per body line
+    // Per body line: the operands of an instruction line parsed in the first
+    // pass but not finished there, for the second to work out again.
+    std::vector<std::optional<LineOperands>> parsed_;
     std::optional<std::pair<long, std::size_t>> size_line_;
     bool code_started_ = false;
     std::uint32_t address_ = 0;
@@ -168,13 +200,16 @@ private:
         address_ = jump_table_size(needed_.size());
     }
 
-    bool define(const std::string& name, Value value, std::size_t line, bool known = true) {
+    // `name` points into the upper-cased listing, which outlives the table.
+    bool define(std::string_view name, Value value, std::size_t line, bool known = true) {
         if (is_register_name(name)) {
-            diag_.error(line, name + " is a register or condition name, not a label");
+            diag_.error(line, std::string(name) + " is a register or condition name, not a label");
             return false;
         }
-        const auto [it, fresh] = symbols_.try_emplace(name, Symbol{value, known, line});
-        if (!fresh) diag_.error(line, "label " + name + " is already defined at line " + std::to_string(it->second.line));
+        const auto [symbol, fresh] = add_symbol(symbols_, name, Symbol{value, known, line});
+        if (!fresh) {
+            diag_.error(line, "label " + std::string(name) + " is already defined at line " + std::to_string(symbol->line));
+        }
         return fresh;
     }
 
@@ -207,22 +242,22 @@ private:
         const SourceStatement& s = line.statement;
         const std::size_t n = line.number;
         if (s.size_comment) size_line_ = {*s.size_comment, n};
-        if (!s.label.empty() && s.mnemonic != "EQU") {
+        if (!s.label.empty() && line.kind != LineKind::equ) {
             start_code();
             if (!final_pass()) define(s.label, {static_cast<std::int32_t>(address_), 1}, n);
         }
-        if (s.mnemonic.empty() || s.mnemonic == "ENDFUNC") {
-            if (s.mnemonic == "ENDFUNC" && !s.operands.empty()) error(n, "ENDFUNC takes no operand");
+        if (line.kind == LineKind::empty || line.kind == LineKind::endfunc) {
+            if (line.kind == LineKind::endfunc && !s.operands.empty()) error(n, "ENDFUNC takes no operand");
             return 0;
         }
-        if (s.mnemonic == "EXTERNAL") return external(s, n);
-        if (s.mnemonic == "EQU") return equ(s, n);
+        if (line.kind == LineKind::external) return external(s, n);
+        if (line.kind == LineKind::equ) return equ(s, n);
         start_code();
         const std::uint32_t start = address_;
-        if (s.mnemonic == "DB" || s.mnemonic == "DW") {
-            data(s, n);
+        if (line.kind == LineKind::db || line.kind == LineKind::dw) {
+            data(s, n, line.kind == LineKind::dw);
         } else {
-            instruction(s, n);
+            instruction(s, line.mnemonic, n);
         }
         if (final_pass() && address_ == start) address_ += static_cast<std::uint32_t>(lengths_[current_]);
         return address_ - start;
@@ -230,13 +265,13 @@ private:
 
     std::size_t external(const SourceStatement& s, std::size_t n) {
         if (final_pass()) return 0;
-        const std::string name = upper_text(s.operands);
+        const std::string_view name = s.upper_operands;
         if (code_started_) {
-            diag_.error(n, "EXTERNAL " + name + " after the function's first label or code");
+            diag_.error(n, "EXTERNAL " + std::string(name) + " after the function's first label or code");
         } else if (!is_name(name)) {
-            diag_.error(n, "EXTERNAL needs a name, not '" + s.operands + "'");
+            diag_.error(n, "EXTERNAL needs a name, not '" + std::string(s.operands) + "'");
         } else {
-            needed_.push_back(name);
+            needed_.emplace_back(name);
             define(name, {static_cast<std::int32_t>(3 * needed_.size()), 1}, n);
         }
         return 0;
@@ -249,12 +284,12 @@ private:
             return 0;
         }
         const std::int32_t dollar = static_cast<std::int32_t>(code_started_ ? address_ : origin());
-        const Evaluation e = evaluate(s.operands, symbols_, dollar);
+        const Evaluation e = evaluate(s.operands, s.upper_operands, symbols_, dollar);
         if (!e.error.empty()) {
             diag_.error(n, e.error);
             define(s.label, {}, n);
         } else if (!e.undefined.empty()) {
-            if (define(s.label, {}, n, false)) pending_.push_back({s.label, s.operands, dollar, n});
+            if (define(s.label, {}, n, false)) pending_.push_back({s.label, s.operands, s.upper_operands, dollar, n});
         } else {
             define(s.label, e.value, n);
         }
@@ -266,7 +301,7 @@ private:
     // long chain neither recurses deeply nor takes a round per link.
     void resolve_pending_equs() {
         enum class State : std::uint8_t { waiting, named_first, worked_out };
-        std::unordered_map<std::string, std::size_t> index;
+        std::unordered_map<std::string_view, std::size_t> index;
         for (std::size_t i = 0; i < pending_.size(); ++i) index.emplace(pending_[i].name, i);
         std::vector<State> state(pending_.size(), State::waiting);
         std::vector<std::size_t> stack;
@@ -276,10 +311,10 @@ private:
             while (!stack.empty()) {
                 const std::size_t i = stack.back();
                 const PendingEqu& p = pending_[i];
-                const Evaluation e = evaluate(p.expression, symbols_, p.dollar);
+                const Evaluation e = evaluate(p.expression, p.upper_expression, symbols_, p.dollar);
                 if (state[i] == State::waiting) {
                     state[i] = State::named_first;
-                    for (const std::string& name : e.undefined) {
+                    for (const std::string_view name : e.undefined) {
                         const auto found = index.find(name);
                         if (found != index.end() && state[found->second] == State::waiting) stack.push_back(found->second);
                     }
@@ -289,26 +324,27 @@ private:
                 if (state[i] == State::worked_out) continue;
                 state[i] = State::worked_out;
                 if (e.undefined.empty()) {
-                    symbols_[p.name] = {e.value, true, p.line};
+                    *find_symbol(symbols_, p.name) = {e.value, true, p.line};
                     continue;
                 }
-                for (const std::string& name : e.undefined) {
+                for (const std::string_view name : e.undefined) {
                     const auto found = index.find(name);
                     const bool cycle = found != index.end() && state[found->second] == State::named_first;
-                    diag_.error(p.line, cycle ? "the value of " + name + " depends on itself" : "undefined label " + name);
+                    diag_.error(p.line, cycle ? "the value of " + std::string(name) + " depends on itself"
+                                              : "undefined label " + std::string(name));
                 }
             }
         }
     }
 
     // The value of `text` in the second pass, with its errors reported.
-    std::optional<Value> value_of(std::string_view text, std::int32_t dollar, std::size_t n) {
-        const Evaluation e = evaluate(text, symbols_, dollar);
+    std::optional<Value> value_of(std::string_view text, std::string_view upper, std::int32_t dollar, std::size_t n) {
+        const Evaluation e = evaluate(text, upper, symbols_, dollar);
         if (!e.error.empty()) {
             error(n, e.error);
             return std::nullopt;
         }
-        for (const std::string& name : e.undefined) error(n, "undefined label " + name);
+        for (const std::string_view name : e.undefined) error(n, "undefined label " + std::string(name));
         if (!e.undefined.empty()) return std::nullopt;
         if (e.value.addresses != 0 && e.value.addresses != 1) {
             error(n, "'" + std::string(text) + "' adds addresses: only an address plus or minus a number, or the difference "
@@ -318,14 +354,13 @@ private:
         return e.value;
     }
 
-    void data(const SourceStatement& s, std::size_t n) {
+    void data(const SourceStatement& s, std::size_t n, bool words) {
         std::string parse_error;
         const std::vector<DataItem> items = data_items(s.operands, parse_error);
         if (!parse_error.empty()) {
             error(n, parse_error);
             return;
         }
-        const bool words = s.mnemonic == "DW";
         const std::int32_t dollar = static_cast<std::int32_t>(address_);
         std::vector<std::uint8_t> bytes;
         bool failed = false;
@@ -341,7 +376,7 @@ private:
             const std::size_t at = bytes.size();
             bytes.resize(at + (words ? 2 : 1), 0);
             if (!final_pass()) continue;
-            const auto value = value_of(item.expression, dollar, n);
+            const auto value = value_of(item.expression, upper_of(s, item.expression), dollar, n);
             if (!value) {
                 failed = true;
                 continue;
@@ -371,34 +406,30 @@ private:
         address_ += static_cast<std::uint32_t>(bytes.size());
     }
 
-    void instruction(const SourceStatement& s, std::size_t n) {
+    void instruction(const SourceStatement& s, std::optional<Mnemonic> mnemonic, std::size_t n) {
         if (final_pass() && finished_[current_]) {
             take_bytes(finished_[current_]->encoded, finished_[current_]->place);
             return;
         }
-        std::string parse_error;
-        split_operands(s.operands, operand_texts_, parse_error);
-        if (!parse_error.empty()) {
-            error(n, parse_error);
-            return;
-        }
-        if (operand_texts_.size() > most_operands) {
-            error(n, s.mnemonic + ": too many operands");
-            return;
-        }
         LineOperands line;
-        line.count = operand_texts_.size();
+        if (final_pass() && parsed_[current_]) {
+            line.count = parsed_[current_]->count;
+            line.forms = parsed_[current_]->forms;
+        } else if (!parse_operands(s, n, line)) {
+            return;
+        }
         bool failed = false;
         for (std::size_t i = 0; i < line.count; ++i) {
-            line.forms[i] = operand_form(operand_texts_[i]);
             const OperandText& form = line.forms[i];
             if (!has_value(form.kind)) continue;
             if (final_pass()) {
-                const auto v = value_of(form.expression, static_cast<std::int32_t>(address_), n);
+                const auto v =
+                    value_of(form.expression, upper_of(s, form.expression), static_cast<std::int32_t>(address_), n);
                 failed = failed || !v;
                 if (v) line.values[i] = *v;
             } else {
-                const Evaluation e = evaluate(form.expression, symbols_, static_cast<std::int32_t>(address_));
+                const Evaluation e = evaluate(form.expression, upper_of(s, form.expression), symbols_,
+                                              static_cast<std::int32_t>(address_));
                 line.values[i] = e.value;
                 // A value the second pass refuses is never kept as known.
                 line.unknown[i] = !e.undefined.empty() || !e.error.empty() || e.value.addresses < 0 ||
@@ -408,10 +439,11 @@ private:
         }
         if (failed) return;
         if (!final_pass()) {
-            address_ += static_cast<std::uint32_t>(first_pass_bytes(s.mnemonic, line));
+            address_ += static_cast<std::uint32_t>(first_pass_bytes(mnemonic, s.mnemonic, line));
+            if (!finished_[current_]) parsed_[current_] = line;
             return;
         }
-        const LineEncoding encoding = encode_line(s.mnemonic, line.form_span(), line.number_span(),
+        const LineEncoding encoding = encode_line(mnemonic, s.mnemonic, line.form_span(), line.number_span(),
                                                   static_cast<std::uint16_t>(address_));
         if (!encoding.encoded) {
             error(n, encoding.error);
@@ -426,15 +458,32 @@ private:
         if (fits(place)) take_bytes(*encoding.encoded, place);
     }
 
+    // The operand forms of an instruction line, or false when they are malformed.
+    bool parse_operands(const SourceStatement& s, std::size_t n, LineOperands& line) {
+        std::string parse_error;
+        split_operands(s.operands, operand_texts_, parse_error);
+        if (!parse_error.empty()) {
+            error(n, parse_error);
+            return false;
+        }
+        if (operand_texts_.size() > most_operands) {
+            error(n, std::string(s.mnemonic) + ": too many operands");
+            return false;
+        }
+        line.count = operand_texts_.size();
+        for (std::size_t i = 0; i < line.count; ++i) line.forms[i] = operand_form(operand_texts_[i]);
+        return true;
+    }
+
     // The length of an instruction whose operands may name later labels:
     // those are taken as its own address (a relative jump in reach), or as 0
     // (a byte in range).
     // A line whose operands are all known has its bytes already: they are
     // kept for the second pass.
-    std::size_t first_pass_bytes(const std::string& mnemonic, LineOperands line) {
+    std::size_t first_pass_bytes(std::optional<Mnemonic> mnemonic, std::string_view name, LineOperands line) {
         if (std::none_of(line.unknown.begin(), line.unknown.end(), [](bool u) { return u; })) {
             const LineEncoding encoding =
-                encode_line(mnemonic, line.form_span(), line.number_span(), static_cast<std::uint16_t>(address_));
+                encode_line(mnemonic, name, line.form_span(), line.number_span(), static_cast<std::uint16_t>(address_));
             if (!encoding.encoded) return 0;
             const WordPlace place = word_place(encoding, line);
             if (fits(place)) finished_[current_] = FinishedLine{*encoding.encoded, place};
@@ -445,7 +494,7 @@ private:
                 if (line.unknown[i]) line.numbers[i] = stand_in;
             }
             const LineEncoding encoding =
-                encode_line(mnemonic, line.form_span(), line.number_span(), static_cast<std::uint16_t>(address_));
+                encode_line(mnemonic, name, line.form_span(), line.number_span(), static_cast<std::uint16_t>(address_));
             if (encoding.encoded) return encoding.encoded->length;
         }
         return 0;
@@ -507,7 +556,8 @@ Assembly assemble(std::span<const SourceText> sources) {
     Assembly assembly;
     for (const SourceText& source : sources) {
         Diagnostics diag(assembly.diagnostics, source.name);
-        for (const FunctionSource& block : function_blocks(source, diag)) {
+        const std::string upper = upper_text(source.text);
+        for (const FunctionSource& block : function_blocks(source, upper, diag)) {
             assembly.functions.push_back(FunctionAssembler(block, diag).run());
         }
     }

@@ -36,9 +36,56 @@ std::int64_t number_of(std::string_view token) {
     return n;
 }
 
+std::size_t name_hash(std::string_view name) {
+    std::uint32_t h = 2166136261u;  // FNV-1a
+    for (const char c : name) h = (h ^ static_cast<std::uint8_t>(c)) * 16777619u;
+    return h;
+}
+
+// The slot of `name`, or the free slot where it belongs. Names are never
+// empty, so an empty one marks a free slot.
+std::size_t slot_of(const SymbolTable& table, std::string_view name) {
+    const std::size_t mask = table.slots.size() - 1;
+    std::size_t i = name_hash(name) & mask;
+    while (!table.slots[i].name.empty() && table.slots[i].name != name) i = (i + 1) & mask;
+    return i;
+}
+
+void grow(SymbolTable& table, std::size_t names) {
+    std::size_t size = 16;
+    while (size < 2 * names) size *= 2;
+    if (size <= table.slots.size()) return;
+    std::vector<SymbolSlot> old(size);
+    old.swap(table.slots);
+    for (const SymbolSlot& slot : old) {
+        if (!slot.name.empty()) table.slots[slot_of(table, slot.name)] = slot;
+    }
+}
+
 }  // namespace
 
-Evaluation evaluate(std::string_view text, const SymbolTable& symbols, std::int32_t dollar) {
+void reserve_symbols(SymbolTable& table, std::size_t names) { grow(table, names); }
+
+const Symbol* find_symbol(const SymbolTable& table, std::string_view name) {
+    if (table.slots.empty()) return nullptr;
+    const SymbolSlot& slot = table.slots[slot_of(table, name)];
+    return slot.name.empty() ? nullptr : &slot.symbol;
+}
+
+Symbol* find_symbol(SymbolTable& table, std::string_view name) {
+    return const_cast<Symbol*>(find_symbol(std::as_const(table), name));
+}
+
+std::pair<Symbol*, bool> add_symbol(SymbolTable& table, std::string_view name, const Symbol& symbol) {
+    if (2 * (table.count + 1) > table.slots.size()) grow(table, table.count + 1);
+    SymbolSlot& slot = table.slots[slot_of(table, name)];
+    if (!slot.name.empty()) return {&slot.symbol, false};
+    slot = {name, symbol};
+    ++table.count;
+    return {&slot.symbol, true};
+}
+
+Evaluation evaluate(std::string_view text, std::string_view upper, const SymbolTable& symbols, std::int32_t dollar) {
     Evaluation e;
     const auto fail = [&](std::string why) {
         e.error = std::move(why);
@@ -73,18 +120,15 @@ Evaluation evaluate(std::string_view text, const SymbolTable& symbols, std::int3
                 if (n < 0) return fail("bad number '" + std::string(token) + "'");
                 e.value.number += sign * static_cast<std::int32_t>(n);
             } else {
-                // Names are upper case already as the listing writes them.
-                const bool upper = std::none_of(token.begin(), token.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-                const std::string upper_copy = upper ? std::string() : upper_text(token);
-                const std::string_view name = upper ? token : std::string_view(upper_copy);
-                const auto found = symbols.find(name);
-                if (found == symbols.end() || !found->second.known) {
+                const std::string_view name = upper.substr(start, i - start);
+                const Symbol* found = find_symbol(symbols, name);
+                if (!found || !found->known) {
                     if (std::find(e.undefined.begin(), e.undefined.end(), name) == e.undefined.end()) {
                         e.undefined.emplace_back(name);
                     }
                 } else {
-                    e.value.number += sign * found->second.value.number;
-                    e.value.addresses += sign * found->second.value.addresses;
+                    e.value.number += sign * found->value.number;
+                    e.value.addresses += sign * found->value.addresses;
                 }
             }
         } else {

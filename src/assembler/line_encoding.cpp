@@ -72,12 +72,11 @@ bool is_negative_byte(const Operand& o, std::int32_t value) {
 
 }  // namespace
 
-LineEncoding encode_line(std::string_view mnemonic, std::span<const OperandText> forms,
+LineEncoding encode_line(std::optional<Mnemonic> m, std::string_view name, std::span<const OperandText> forms,
                          std::span<const std::int32_t> values, std::uint16_t address) {
-    const std::optional<Mnemonic> m = find_mnemonic(mnemonic);
-    if (!m) return {std::nullopt, {}, "the Z80 has no instruction " + std::string(mnemonic)};
+    if (!m) return {std::nullopt, {}, "the Z80 has no instruction " + std::string(name)};
     Instruction insn;
-    if (forms.size() > insn.operands.size()) return {std::nullopt, {}, std::string(mnemonic) + ": too many operands"};
+    if (forms.size() > insn.operands.size()) return {std::nullopt, {}, std::string(name) + ": too many operands"};
     insn.mnemonic = *m;
     insn.address = address;
     bool negative_byte = false;

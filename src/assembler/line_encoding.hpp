@@ -21,9 +21,10 @@ struct LineEncoding {
     std::string error;                   // when there is no encoding
 };
 
-// `values` holds the worked-out value of each operand that has one (0 for
-// the others); `address` is the line's own, for a relative jump.
-LineEncoding encode_line(std::string_view mnemonic, std::span<const OperandText> forms,
+// `mnemonic` is the instruction of `name`, or none when the Z80 has none of
+// that name; `values` holds the worked-out value of each operand that has
+// one (0 for the others); `address` is the line's own, for a relative jump.
+LineEncoding encode_line(std::optional<Mnemonic> mnemonic, std::string_view name, std::span<const OperandText> forms,
                          std::span<const std::int32_t> values, std::uint16_t address);
 
 }  // namespace murke

@@ -93,20 +93,23 @@ std::size_t string_end(std::string_view text, std::size_t open, std::string* byt
     return std::string_view::npos;
 }
 
+// The ';' and the quote are found by the library's byte search, not a
+// character at a time: most lines have no quote at all.
 std::size_t comment_start(std::string_view line) {
-    for (std::size_t i = 0; i < line.size();) {
-        if (line[i] == ';') return i;
-        if (line[i] == quote && !is_af_prime(line, i)) {
-            i = string_end(line, i);
-            if (i == std::string_view::npos) return i;
-        } else {
-            ++i;
+    for (std::size_t i = 0;;) {
+        const std::size_t semicolon = line.find(';', i);
+        const std::size_t open = line.substr(0, semicolon).find(quote, i);
+        if (open == std::string_view::npos) return semicolon;
+        if (is_af_prime(line, open)) {
+            i = open + 1;
+            continue;
         }
+        i = string_end(line, open);
+        if (i == std::string_view::npos) return i;
     }
-    return std::string_view::npos;
 }
 
-SourceStatement parse_statement(std::string_view line) {
+SourceStatement parse_statement(std::string_view line, std::string_view upper) {
     SourceStatement s;
     const std::size_t comment = comment_start(line);
     const std::string_view code = line.substr(0, comment);
@@ -115,15 +118,15 @@ SourceStatement parse_statement(std::string_view line) {
     std::size_t i = skip_blanks(code, 0);
     std::size_t end = name_end(code, i);
     if (end > i && end < code.size() && code[end] == ':') {
-        s.label = upper_text(code.substr(i, end - i));
+        s.label = upper.substr(i, end - i);
         i = skip_blanks(code, end + 1);
         end = name_end(code, i);
     } else if (end > i) {
         // NAME EQU VALUE, without a colon.
         const std::size_t next = skip_blanks(code, end);
         const std::size_t next_end = name_end(code, next);
-        if (next > end && upper_text(code.substr(next, next_end - next)) == "EQU") {
-            s.label = upper_text(code.substr(i, end - i));
+        if (next > end && upper.substr(next, next_end - next) == "EQU") {
+            s.label = upper.substr(i, end - i);
             i = next;
             end = next_end;
         }
@@ -132,10 +135,11 @@ SourceStatement parse_statement(std::string_view line) {
         s.error = "no mnemonic at '" + std::string(trimmed(code.substr(i))) + "'";
         return s;
     }
-    s.mnemonic = upper_text(code.substr(i, end - i));
-    s.operands = std::string(trimmed(code.substr(end)));
+    s.mnemonic = upper.substr(i, end - i);
+    s.operands = trimmed(code.substr(end));
+    s.upper_operands = upper.substr(static_cast<std::size_t>(s.operands.data() - line.data()), s.operands.size());
     if (!s.operands.empty() && end < code.size() && !is_blank(code[end])) {
-        s.error = "no blank between " + s.mnemonic + " and its operands";
+        s.error = "no blank between " + std::string(s.mnemonic) + " and its operands";
     }
     return s;
 }

@@ -30,15 +30,17 @@ std::size_t string_end(std::string_view text, std::size_t open, std::string* byt
 // Where the comment of `line` begins (its ';' outside strings), or npos.
 std::size_t comment_start(std::string_view line);
 
+// Views into the line and into its upper-cased copy, which must outlive it.
 struct SourceStatement {
-    std::string label;     // defined here, upper case, without its colon
-    std::string mnemonic;  // upper case; EQU when the line is NAME EQU value
-    std::string operands;  // as written, trimmed, without the comment
+    std::string_view label;           // defined here, upper case, without its colon
+    std::string_view mnemonic;        // upper case; EQU when the line is NAME EQU value
+    std::string_view operands;        // as written, trimmed, without the comment
+    std::string_view upper_operands;  // the same, upper case
     std::optional<long> size_comment;  // the N of a ";size N" line
     std::string error;
 };
 
-// `line` without its line end.
-SourceStatement parse_statement(std::string_view line);
+// `line` without its line end; `upper` the same bytes upper-cased.
+SourceStatement parse_statement(std::string_view line, std::string_view upper);
 
 }  // namespace murke

@@ -60,14 +60,22 @@ bool operand_fits(const OperandForm& form, const Operand& o) {
     }
 }
 
-// Why an operand that fits by kind cannot be encoded; empty when it can.
-std::string range_error(const Instruction& insn, const OperandForm& form, const Operand& o) {
-    if (form.slot == Slot::byte && o.value > 0xFF) return "byte above 255: " + std::to_string(o.value);
+int jump_distance(const Instruction& insn, const Operand& o) { return static_cast<std::int16_t>(o.value - insn.address) - 2; }
+
+// Whether an operand that fits by kind can be encoded.
+bool in_range(const Instruction& insn, const OperandForm& form, const Operand& o) {
+    if (form.slot == Slot::byte) return o.value <= 0xFF;
     if (form.slot == Slot::distance) {
-        const int e = static_cast<std::int16_t>(o.value - insn.address) - 2;
-        if (e < -128 || e > 127) return "relative jump too far: " + std::to_string(e + 2) + " bytes";
+        const int e = jump_distance(insn, o);
+        return e >= -128 && e <= 127;
     }
-    return {};
+    return true;
+}
+
+// Why an operand that fits by kind is out of range.
+std::string range_error(const Instruction& insn, const OperandForm& form, const Operand& o) {
+    if (form.slot == Slot::byte) return "byte above 255: " + std::to_string(o.value);
+    return "relative jump too far: " + std::to_string(jump_distance(insn, o) + 2) + " bytes";
 }
 
 Encoded bytes_of(const Candidate& c, const Instruction& insn) {
@@ -111,25 +119,32 @@ EncodeResult encode_instruction(const Instruction& insn) {
     const Operand& first = insn.operands[0];
     std::array<const std::vector<Candidate>*, 2> lists = {&by_kind[static_cast<std::size_t>(first.kind)], nullptr};
     if (is_condition_c(first)) lists[1] = &by_kind[static_cast<std::size_t>(OperandKind::condition)];
-    std::string out_of_range;
+    // The last row that fitted by kind but not by range, and its first
+    // operand out of range: the text of the error is made only at the end.
+    const OperandForm* out_of_range_form = nullptr;
+    const Operand* out_of_range = nullptr;
     for (const std::vector<Candidate>* list : lists) {
         if (!list) continue;
         for (const Candidate& c : *list) {
             bool fits = true;
-            std::string why;
+            std::size_t first_out_of_range = c.shape.operands.size();
             for (std::size_t i = 0; i < c.shape.operands.size() && fits; ++i) {
                 fits = operand_fits(c.shape.operands[i], insn.operands[i]);
-                if (fits && why.empty()) why = range_error(insn, c.shape.operands[i], insn.operands[i]);
+                if (fits && first_out_of_range == c.shape.operands.size() &&
+                    !in_range(insn, c.shape.operands[i], insn.operands[i])) {
+                    first_out_of_range = i;
+                }
             }
             if (!fits) continue;
-            if (!why.empty()) {
-                out_of_range = why;
+            if (first_out_of_range != c.shape.operands.size()) {
+                out_of_range_form = &c.shape.operands[first_out_of_range];
+                out_of_range = &insn.operands[first_out_of_range];
                 continue;
             }
             return {bytes_of(c, insn), {}};
         }
     }
-    if (!out_of_range.empty()) return {std::nullopt, {out_of_range}};
+    if (out_of_range) return {std::nullopt, {range_error(insn, *out_of_range_form, *out_of_range)}};
     return {std::nullopt, {std::string(mnemonic_name(insn.mnemonic)) + ": the Z80 has no such form"}};
 }
 
