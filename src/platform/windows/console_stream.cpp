@@ -13,15 +13,24 @@ namespace {
 constexpr std::size_t buffer_size = 4096;
 
 
-// The error of the write that failed, NO_ERROR when all of `bytes` went out.
-DWORD write_all(HANDLE handle, std::string_view bytes) {
-    while (!bytes.empty()) {
+// Writes all of `text` through `write_some` (WriteFile or WriteConsoleW, which
+// may take part of it); the error of the write that failed, NO_ERROR when all
+// of it went out.
+template <typename Char, typename WriteSome>
+DWORD write_whole(HANDLE handle, std::basic_string_view<Char> text, WriteSome write_some) {
+    while (!text.empty()) {
         DWORD n = 0;
-        if (!WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr)) return GetLastError();
+        if (!write_some(handle, text.data(), static_cast<DWORD>(text.size()), &n)) return GetLastError();
         if (n == 0) return ERROR_WRITE_FAULT;
-        bytes.remove_prefix(n);
+        text.remove_prefix(n);
     }
     return NO_ERROR;
+}
+
+DWORD write_all(HANDLE handle, std::string_view bytes) {
+    return write_whole(handle, bytes, [](HANDLE h, const char* data, DWORD size, DWORD* n) {
+        return WriteFile(h, data, size, n, nullptr);
+    });
 }
 
 // A write to a pipe, owned by the thread that makes it: when an interrupt
@@ -60,13 +69,9 @@ DWORD write_to_pipe(HANDLE handle, std::string bytes) {
 }
 
 DWORD write_characters(HANDLE handle, std::wstring_view text) {
-    while (!text.empty()) {
-        DWORD n = 0;
-        if (!WriteConsoleW(handle, text.data(), static_cast<DWORD>(text.size()), &n, nullptr)) return GetLastError();
-        if (n == 0) return ERROR_WRITE_FAULT;
-        text.remove_prefix(n);
-    }
-    return NO_ERROR;
+    return write_whole(handle, text, [](HANDLE h, const wchar_t* data, DWORD size, DWORD* n) {
+        return WriteConsoleW(h, data, size, n, nullptr);
+    });
 }
 
 void record_write(ConsoleStream& stream, DWORD error) {
