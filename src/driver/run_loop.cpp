@@ -29,6 +29,21 @@ RunEnd listing_finished(RunContext& ctx) {
     return {0};
 }
 
+// The keys and the output between two instructions. A write that ended the
+// run stops the decoding before the next instruction, as Ctrl-C does.
+class RunConsoleCheck final : public ConsoleCheck {
+public:
+    explicit RunConsoleCheck(RunContext& ctx) : ctx_(ctx) {}
+    bool idle() override { return !ctx_.sink.end && ctx_.platform.console_idle(); }
+    Flow check() override {
+        if (ctx_.sink.end) return Flow::stop;
+        return check_console(ctx_.platform, !ctx_.options.to_file);
+    }
+
+private:
+    RunContext& ctx_;
+};
+
 }  // namespace
 
 RunEnd read_directory(RunContext& ctx) {
@@ -77,14 +92,9 @@ Ending disassemble_entry(RunContext& ctx, const DirectoryEntry& entry) {
     if (auto end = load_function(ctx, entry.module_offset)) return end;
     build_labels(ctx.module, ctx.labels);
     ListingSink sink(ctx.sink);
-    // A write that ended the run stops the decoding before the next
-    // instruction, as Ctrl-C does.
-    const bool console_listing = !ctx.options.to_file;
-    const FunctionEnd end = decode_function(ctx.module, ctx.labels, {ctx.options.decoding, ctx.options.strings}, sink,
-                                            [&ctx, console_listing] {
-                                                if (ctx.sink.end) return Flow::stop;
-                                                return check_console(ctx.platform, console_listing);
-                                            });
+    RunConsoleCheck check(ctx);
+    const FunctionEnd end =
+        decode_function(ctx.module, ctx.labels, {ctx.options.decoding, ctx.options.strings}, sink, &check);
     if (ctx.sink.end) return ctx.sink.end;
     if (end == FunctionEnd::stopped) return stop_on_ctrl_c(ctx.sink);
     return {};

@@ -6,6 +6,7 @@
 
 #include "strings/strings.hpp"
 #include "z80/instruction_stream.hpp"
+#include "z80/line_buffer.hpp"
 #include "z80/number_text.hpp"
 #include "z80/print_line.hpp"
 
@@ -19,19 +20,23 @@ bool is_far_jump(const Instruction& insn) {
            insn.operands[0].kind == OperandKind::immediate;
 }
 
+// The room an instruction line is printed into; a longer one goes through a string.
+constexpr std::size_t line_room = 128;
+
 // One instruction line: a tab, the instruction's text and a line feed.
-void emit_line(TextSink& sink, const Instruction& insn, const PrintOptions& print, std::string& line) {
-    std::array<char, 128> buffer;
-    buffer[0] = '\t';
-    if (const auto length = print_instruction_into(insn, print, std::span(buffer).subspan(1, buffer.size() - 2))) {
-        buffer[1 + *length] = '\n';
-        sink.emit(std::string_view(buffer.data(), *length + 2));
+void emit_line(LineBuffer& lines, const Instruction& insn, const Shape* shape, const PrintOptions& print,
+               std::string& line) {
+    const std::span<char> room = lines.room(line_room).first(line_room);
+    room[0] = '\t';
+    if (const auto length = print_instruction_into(insn, shape, print, room.subspan(1, line_room - 2))) {
+        room[1 + *length] = '\n';
+        lines.commit(*length + 2);
         return;
     }
     line.assign(1, '\t');
     print_instruction(insn, print, line);
     line += '\n';
-    sink.emit(line);
+    lines.emit(line);
 }
 
 // Under -E: when the instruction at the position would take a relocated word
@@ -49,12 +54,10 @@ bool show_crossed_word(InstructionStream& stream) {
     return true;
 }
 
-}  // namespace
-
-FunctionEnd decode_function(const FunctionModule& module, const LabelTable& labels, const ListingOptions& options,
-                            TextSink& sink, const ConsoleCheck& check_console) {
-    const DecodeInput input{module, labels, options.decode};
-    InstructionStream stream(input, sink, module.jump_table_end);
+// The lines of the function into `lines`.
+FunctionEnd list_function(InstructionStream& stream, const FunctionModule& module, const ListingOptions& options,
+                          ConsoleCheck* check_console) {
+    LineBuffer& lines = stream.sink();
     // Code that ends inside its own jump table has no instruction to show.
     if (module.code_length < module.jump_table_end) {
         stream.end_function();
@@ -62,24 +65,40 @@ FunctionEnd decode_function(const FunctionModule& module, const LabelTable& labe
     }
     const PrintOptions print{options.decode.only_8080};
     if (stream.complete()) stream.define_jump_table_labels();
-    std::string line;  // for a line too long for the buffer
+    std::string line;  // for a line too long for the room
+    Instruction insn;
     bool after_jump = false;
     for (;;) {
-        if (check_console && check_console() == Flow::stop) return FunctionEnd::stopped;
+        if (check_console && !check_console->idle()) {
+            lines.hand_on();
+            if (check_console->check() == Flow::stop) return FunctionEnd::stopped;
+        }
         if (stream.start_instruction() == Flow::stop) return FunctionEnd::finished;
         if (recognise_strings(stream, options.strings, after_jump) == Flow::stop) return FunctionEnd::finished;
         if (stream.complete() && show_crossed_word(stream)) {
             after_jump = false;
             continue;
         }
-        const Instruction insn = stream.decode();
-        emit_line(sink, insn, print, line);
+        const Shape* shape = stream.decode(insn);
+        emit_line(lines, insn, shape, print, line);
         if (insn.status == DecodeStatus::cut_off) {
             stream.end_function();
             return FunctionEnd::finished;
         }
         after_jump = is_far_jump(insn);
     }
+}
+
+}  // namespace
+
+FunctionEnd decode_function(const FunctionModule& module, const LabelTable& labels, const ListingOptions& options,
+                            TextSink& sink, ConsoleCheck* check_console) {
+    const DecodeInput input{module, labels, options.decode};
+    LineBuffer lines(sink);
+    InstructionStream stream(input, lines, module.jump_table_end);
+    const FunctionEnd end = list_function(stream, module, options, check_console);
+    lines.hand_on();
+    return end;
 }
 
 }  // namespace murke

@@ -3,8 +3,6 @@
 // and printed.
 #pragma once
 
-#include <functional>
-
 #include "crl/function_module.hpp"
 #include "crl/labels.hpp"
 #include "murke/options.hpp"
@@ -19,12 +17,23 @@ enum class [[nodiscard]] FunctionEnd {
     stopped,   // the console check answered stop before an instruction
 };
 
-// Asked before every instruction; stop ends the decoding there.
-using ConsoleCheck = std::function<Flow()>;
+// Asked before every instruction. `idle` answers, cheaply, that a check
+// would now go on without doing anything; the listing may then keep its text
+// back. Otherwise it hands its text on to the sink first and asks `check`,
+// whose stop ends the decoding there.
+class ConsoleCheck {
+public:
+    virtual bool idle() = 0;
+    virtual Flow check() = 0;
+
+protected:
+    ~ConsoleCheck() = default;
+};
 
 // Prints the lines of the loaded `module`, whose `labels` are built, up to
-// and including "\tENDFUNC\n", unless `check_console` stops it first.
+// and including "\tENDFUNC\n", unless `check_console` stops it first. The
+// sink has all the text when it returns.
 FunctionEnd decode_function(const FunctionModule& module, const LabelTable& labels, const ListingOptions& options,
-                            TextSink& sink, const ConsoleCheck& check_console = {});
+                            TextSink& sink, ConsoleCheck* check_console = nullptr);
 
 }  // namespace murke

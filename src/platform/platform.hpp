@@ -108,6 +108,10 @@ public:
     virtual int poll_keyboard() = 0;
     virtual bool interrupt_requested() = 0;
     virtual bool wait_for_key() = 0;
+    // Whether no key can be read and no interrupt is pending, so that a poll
+    // and an interrupt check now would find nothing; cheap, asked before
+    // every instruction. False unless the platform knows it for certain.
+    virtual bool console_idle() { return false; }
 
     // Memory: false when `bytes` more cannot be reserved for the run.
     virtual bool reserve_memory(std::size_t bytes) = 0;

@@ -146,6 +146,8 @@ int PosixPlatform::poll_keyboard() {
 
 bool PosixPlatform::interrupt_requested() { return take_interrupt(); }
 
+bool PosixPlatform::console_idle() { return (keyboard_fd_ < 0 || !keyboard_mode_.active()) && !interrupt_pending(); }
+
 bool PosixPlatform::wait_for_key() {
     if (keyboard_fd_ < 0 || !keyboard_mode_.active()) {
         return false;

@@ -52,6 +52,7 @@ public:
 
     int poll_keyboard() override;
     bool interrupt_requested() override;
+    bool console_idle() override;
     bool wait_for_key() override;
 
     bool reserve_memory(std::size_t bytes) override;

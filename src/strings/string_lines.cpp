@@ -26,12 +26,12 @@ struct DbLine {
     bool quote_open = false;
 };
 
-void close_quote(TextSink& sink, DbLine& line) {
+void close_quote(LineBuffer& sink, DbLine& line) {
     sink.emit_char( '\'');
     line.quote_open = false;
 }
 
-void print_character(TextSink& sink, DbLine& line, std::uint8_t b, bool last) {
+void print_character(LineBuffer& sink, DbLine& line, std::uint8_t b, bool last) {
     if (!line.quote_open) {
         sink.emit_char('\'');
         ++line.column;
@@ -45,7 +45,7 @@ void print_character(TextSink& sink, DbLine& line, std::uint8_t b, bool last) {
     }
 }
 
-void print_hex_item(TextSink& sink, DbLine& line, std::uint8_t b, bool last) {
+void print_hex_item(LineBuffer& sink, DbLine& line, std::uint8_t b, bool last) {
     if (line.quote_open) {
         sink.emit("',");
         ++line.column;
@@ -64,7 +64,7 @@ void print_hex_item(TextSink& sink, DbLine& line, std::uint8_t b, bool last) {
 }  // namespace
 
 void print_string_items(InstructionStream& stream, CodeRange range, bool quote_open) {
-    TextSink& sink = stream.sink();
+    LineBuffer& sink = stream.sink();
     DbLine line{0, quote_open};
     for (std::size_t offset = range.first; offset < range.end; ++offset) {
         const std::uint8_t b = stream.byte_in_code(offset).value_or(0);

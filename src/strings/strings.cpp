@@ -18,7 +18,7 @@ constexpr std::uint8_t quote = 0x27;
 
 // Prints the `length` bytes from the position on as DB lines.
 Flow print_string(InstructionStream& stream, const StringOptions& options, std::size_t length) {
-    TextSink& sink = stream.sink();
+    LineBuffer& sink = stream.sink();
     const std::uint8_t b = stream.opcode();
     sink.emit_char('\t');
     if (b == ret_opcode) {

@@ -3,6 +3,7 @@
 // relocated words and the run-time routines behind calls and jumps.
 #include "z80/decode_instruction.hpp"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
@@ -26,13 +27,17 @@ constexpr bool z80_only(std::uint8_t op) {
 constexpr std::array<std::string_view, 7> argument_routines = {"ma1toh", "ma2toh", "ma3toh", "ma4toh",
                                                                "ma5toh", "ma6toh", "ma7toh"};
 
-// Only the reads here move pc or test the end of the code.
+// Only the reads here move pc or test the end of the code. Where at least
+// four loaded bytes of code remain (`roomy`), every instruction fits and no
+// read needs its test.
+template <bool roomy>
 struct Reader {
     const DecodeInput& input;
     Instruction& insn;
     std::uint16_t pc;
 
-    bool at_end() const { return pc == input.module.code_length; }
+    bool at_end() const { return !roomy && pc == input.module.code_length; }
+    std::uint8_t next_byte() { return roomy ? input.module.code_buffer[pc++] : code_byte(input.module, pc++); }
 
     // Takes the next byte as a byte of the instruction; false at the end,
     // which cuts the instruction off.
@@ -41,14 +46,15 @@ struct Reader {
             insn.status = DecodeStatus::cut_off;
             return false;
         }
-        b = code_byte(input.module, pc++);
+        b = next_byte();
         insn.bytes[insn.byte_count++] = b;
         return true;
     }
 
-    // Takes the next byte of a run-time routine's inline data.
+    // Takes the next byte of a run-time routine's inline data, which may lie
+    // beyond the four bytes.
     bool fetch_inline(std::uint8_t& b) {
-        if (at_end()) {
+        if (pc == input.module.code_length) {
             insn.status = DecodeStatus::cut_off;
             return false;
         }
@@ -57,8 +63,14 @@ struct Reader {
         return true;
     }
 
-    // Whether a label falls on one of the `count` bytes from pc on.
+    // Whether a label falls on one of the `count` (1 to 3) bytes from pc on.
     bool label_within(int count) const {
+        if (roomy) {
+            // All of them lie inside the code: three entries of the index at once.
+            const std::uint16_t* at = input.labels.number_plus_one_at.data() + pc;
+            const unsigned window = count == 1 ? at[0] : count == 2 ? at[0] | at[1] : at[0] | at[1] | at[2];
+            return window != 0;
+        }
         for (int k = 0; k < count; ++k) {
             if (label_at(input.labels, static_cast<std::uint16_t>(pc + k))) return true;
         }
@@ -83,7 +95,8 @@ void match_symbol(const DecodeInput& input, const Instruction& insn, int positio
 bool is_branch(Mnemonic m) { return m == Mnemonic::JP || m == Mnemonic::CALL; }
 
 // A call or jump into the run-time package; some routines take inline data.
-void match_runtime_routine(Reader& reader, Operand& target) {
+template <bool roomy>
+void match_runtime_routine(Reader<roomy>& reader, Operand& target) {
     const auto offset = static_cast<std::uint16_t>(target.value - reader.input.options.origin);
     const auto routine = find_runtime_routine(offset);
     if (!routine) return;
@@ -108,49 +121,58 @@ void match_runtime_routine(Reader& reader, Operand& target) {
     }
 }
 
-// Fills the operands of `shape` from the bytes behind the opcode; stops
-// where the code ends first or a relative distance cannot be shown.
-void read_operands(Reader& reader, const Shape& shape, int word_position, std::uint16_t& relocation) {
+// Fills the variable part of `operand`, whose form takes `slot`, from the
+// bytes behind the opcode; false where the code ends first or a relative
+// distance cannot be shown.
+template <bool roomy>
+bool read_variable(Reader<roomy>& reader, const Shape& shape, Slot slot, int word_position, std::uint16_t& relocation,
+                   Operand& operand) {
     Instruction& insn = reader.insn;
-    for (std::size_t i = 0; i < shape.operands.size(); ++i) {
-        const FixedOperand& fixed = shape.operands[i].fixed;
-        if (fixed.kind == OperandKind::none) break;
-        Operand& operand = insn.operands[i];
-        operand.kind = fixed.kind;
-        operand.reg = fixed.reg;
-        operand.condition = fixed.condition;
-        operand.word = fixed.word;
-        operand.value = fixed.value;
-        std::uint8_t low = 0;
-        std::uint8_t high = 0;
-        switch (shape.operands[i].slot) {
-        case Slot::fixed: break;
-        case Slot::byte:
-            if (!reader.fetch(low)) return;
-            operand.value = low;
-            break;
-        case Slot::word:
-            if (!reader.fetch(low) || !reader.fetch(high)) return;
-            operand.value = little_endian_word(low, high);
-            match_symbol(reader.input, insn, word_position, relocation, operand);
-            if (is_branch(shape.mnemonic) && operand.referent == Referent::number) match_runtime_routine(reader, operand);
-            break;
-        case Slot::displacement:
-            // DD CB d op has read d before the opcode.
-            if (insn.byte_count < 3 && !reader.fetch(low)) return;
-            operand.displacement = static_cast<std::int8_t>(insn.bytes[2]);
-            break;
-        case Slot::distance: {
-            if (!reader.fetch(low)) return;
-            const int distance = static_cast<std::int8_t>(low) + 2;
-            // Distances +128 and +129 would print as -128 and -127: they stay bytes.
-            if (distance >= 128) {
-                insn.status = DecodeStatus::raw;
-                return;
-            }
-            operand.value = static_cast<std::uint16_t>(insn.address + distance);
-            break;
+    std::uint8_t low = 0;
+    std::uint8_t high = 0;
+    switch (slot) {
+    case Slot::fixed: break;
+    case Slot::byte:
+        if (!reader.fetch(low)) return false;
+        operand.value = low;
+        break;
+    case Slot::word:
+        if (!reader.fetch(low) || !reader.fetch(high)) return false;
+        operand.value = little_endian_word(low, high);
+        match_symbol(reader.input, insn, word_position, relocation, operand);
+        if (is_branch(shape.mnemonic) && operand.referent == Referent::number) match_runtime_routine(reader, operand);
+        break;
+    case Slot::displacement:
+        // DD CB d op has read d before the opcode.
+        if (insn.byte_count < 3 && !reader.fetch(low)) return false;
+        operand.displacement = static_cast<std::int8_t>(insn.bytes[2]);
+        break;
+    case Slot::distance: {
+        if (!reader.fetch(low)) return false;
+        const int distance = static_cast<std::int8_t>(low) + 2;
+        // Distances +128 and +129 would print as -128 and -127: they stay bytes.
+        if (distance >= 128) {
+            insn.status = DecodeStatus::raw;
+            return false;
         }
+        operand.value = static_cast<std::uint16_t>(insn.address + distance);
+        break;
+    }
+    }
+    return true;
+}
+
+// Fills the operands of `shape`: what the opcode fixes, then the bytes
+// behind it.
+template <bool roomy>
+void read_operands(Reader<roomy>& reader, const Shape& shape, int word_position, std::uint16_t& relocation) {
+    for (std::size_t i = 0; i < shape.operands.size(); ++i) {
+        const OperandForm& form = shape.operands[i];
+        if (form.fixed.kind == OperandKind::none) return;
+        Operand& operand = reader.insn.operands[i];
+        set_fixed_part(operand, form.fixed);
+        if (form.slot != Slot::fixed && !read_variable(reader, shape, form.slot, word_position, relocation, operand)) {
+            return;
         }
     }
 }
@@ -166,7 +188,8 @@ Group group_of_prefix(std::uint8_t b) {
 
 // Reads the opcode behind a prefix (and the displacement of DD CB d op);
 // the shape of its group, or nothing when the code ends first.
-const Shape* read_prefixed(Reader& reader, std::uint8_t prefix) {
+template <bool roomy>
+const Shape* read_prefixed(Reader<roomy>& reader, std::uint8_t prefix) {
     std::uint8_t b = 0;
     if (!reader.fetch(b)) return nullptr;
     Group group = group_of_prefix(prefix);
@@ -178,28 +201,35 @@ const Shape* read_prefixed(Reader& reader, std::uint8_t prefix) {
     return &shape_of(group, b);
 }
 
-void make_raw(Instruction& insn) { insn.status = DecodeStatus::raw; }
-
-void decode_at(Reader& reader, std::uint16_t& relocation) {
-    Instruction& insn = reader.insn;
+// Reads the instruction; its shape, or nothing when it stays bytes.
+template <bool roomy>
+const Shape* read_shape(Reader<roomy>& reader) {
     std::uint8_t b1 = 0;
-    if (!reader.fetch(b1)) return;
-    if (reader.input.options.only_8080 && z80_only(b1)) return make_raw(insn);
+    if (!reader.fetch(b1)) return nullptr;
+    if (reader.input.options.only_8080 && z80_only(b1)) return nullptr;
     const Shape* shape = &shape_of(Group::main, b1);
-    int word_position = 1;
     if (shape->kind == ShapeKind::prefix) {
         // A label within the bytes a prefixed instruction may take leaves the prefix a byte.
-        if (reader.label_within(b1 == 0xCB ? 1 : 3)) return make_raw(insn);
+        if (reader.label_within(b1 == 0xCB ? 1 : 3)) return nullptr;
         shape = read_prefixed(reader, b1);
-        if (!shape) return;
-        word_position = 2;
     } else if (shape->operand_bytes > 0 && reader.label_within(shape->operand_bytes)) {
-        return make_raw(insn);
+        return nullptr;
     }
-    if (shape->kind != ShapeKind::instruction) return make_raw(insn);
+    return shape && shape->kind == ShapeKind::instruction ? shape : nullptr;
+}
+
+template <bool roomy>
+const Shape* decode_at(Reader<roomy>& reader, std::uint16_t& relocation) {
+    Instruction& insn = reader.insn;
+    const Shape* shape = read_shape(reader);
+    if (!shape) {
+        if (insn.status == DecodeStatus::decoded) insn.status = DecodeStatus::raw;
+        return nullptr;
+    }
     insn.mnemonic = shape->mnemonic;
     insn.undocumented = shape->undocumented;
-    read_operands(reader, *shape, word_position, relocation);
+    read_operands(reader, *shape, insn.byte_count == 1 ? 1 : 2, relocation);
+    return insn.status == DecodeStatus::decoded ? shape : nullptr;
 }
 
 }  // namespace
@@ -217,12 +247,29 @@ void name_relocated_word(const DecodeInput& input, std::uint16_t entry, Operand&
     }
 }
 
+const Shape* decode_instruction(const DecodeInput& input, std::uint16_t pc, std::uint16_t& relocation,
+                                Instruction& insn) {
+    static constexpr Instruction blank{};
+    insn = blank;
+    insn.address = pc;
+    const Shape* shape = nullptr;
+    std::uint16_t end = pc;
+    if (pc + 4u <= std::min<std::size_t>(input.module.code_length, input.module.loaded)) {
+        Reader<true> reader{input, insn, pc};
+        shape = decode_at(reader, relocation);
+        end = reader.pc;
+    } else {
+        Reader<false> reader{input, insn, pc};
+        shape = decode_at(reader, relocation);
+        end = reader.pc;
+    }
+    insn.length = static_cast<std::uint8_t>(end - pc);
+    return shape;
+}
+
 Instruction decode_instruction(const DecodeInput& input, std::uint16_t pc, std::uint16_t& relocation) {
     Instruction insn;
-    insn.address = pc;
-    Reader reader{input, insn, pc};
-    decode_at(reader, relocation);
-    insn.length = static_cast<std::uint8_t>(reader.pc - pc);
+    (void)decode_instruction(input, pc, relocation, insn);
     return insn;
 }
 

@@ -8,6 +8,7 @@
 #include "crl/labels.hpp"
 #include "murke/instruction.hpp"
 #include "murke/options.hpp"
+#include "z80/opcode_table.hpp"
 
 namespace murke {
 
@@ -23,6 +24,10 @@ struct DecodeInput {
 // and a relocated word operand moves it on. Under -E every word operand is
 // looked up by its offset instead, and `relocation` stays.
 Instruction decode_instruction(const DecodeInput& input, std::uint16_t pc, std::uint16_t& relocation);
+// The same into `insn`, every field of which it sets; answers the shape the
+// instruction was decoded by, or nothing when it is raw bytes or cut off.
+const Shape* decode_instruction(const DecodeInput& input, std::uint16_t pc, std::uint16_t& relocation,
+                                Instruction& insn);
 
 // Whether a relocated word of `value` names a needed function: the start of
 // its entry in the jump table, 3k.

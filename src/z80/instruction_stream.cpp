@@ -26,7 +26,7 @@ std::string label_equ(std::uint16_t number, std::string_view base, int distance)
 
 }  // namespace
 
-InstructionStream::InstructionStream(const DecodeInput& input, TextSink& sink, std::uint16_t start)
+InstructionStream::InstructionStream(const DecodeInput& input, LineBuffer& sink, std::uint16_t start)
     : input_(input), sink_(sink), pc_(start) {
     if (complete()) defined_.assign(input.labels.next_label_number, false);
 }

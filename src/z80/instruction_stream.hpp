@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
-#include "murke/text_sink.hpp"
 #include "z80/decode_instruction.hpp"
 #include "z80/flow.hpp"
+#include "z80/line_buffer.hpp"
 
 namespace murke {
 
@@ -22,7 +22,7 @@ struct CodeRange {
 
 class InstructionStream {
 public:
-    InstructionStream(const DecodeInput& input, TextSink& sink, std::uint16_t start);
+    InstructionStream(const DecodeInput& input, LineBuffer& sink, std::uint16_t start);
 
     std::uint16_t position() const { return pc_; }
     // Starts an instruction at the position: its label definition, or at
@@ -55,16 +55,17 @@ public:
         std::uint16_t relocation = relocation_;
         return decode_instruction(input_, pc_, relocation);
     }
-    // Decodes the instruction at the position and moves past it.
-    Instruction decode() {
-        Instruction insn = decode_instruction(input_, pc_, relocation_);
+    // Decodes the instruction at the position into `insn` and moves past
+    // it; answers the shape it was decoded by (see decode_instruction).
+    const Shape* decode(Instruction& insn) {
+        const Shape* shape = decode_instruction(input_, pc_, relocation_, insn);
         pc_ = static_cast<std::uint16_t>(pc_ + insn.length);
-        return insn;
+        return shape;
     }
     // "\tENDFUNC\n": the function's last line; under -E before it the
     // definitions of the labels that no line start gave.
     void end_function();
-    TextSink& sink() { return sink_; }
+    LineBuffer& sink() { return sink_; }
 
     // -E: the listing complete for re-assembly.
     bool complete() const { return input_.options.complete; }
@@ -83,7 +84,7 @@ public:
 
 private:
     const DecodeInput& input_;
-    TextSink& sink_;
+    LineBuffer& sink_;
     std::uint16_t pc_;
     std::uint16_t relocation_ = 0;
     std::vector<bool> defined_;  // under -E, per label number: its definition given

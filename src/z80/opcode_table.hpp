@@ -53,12 +53,31 @@ struct Shape {
     std::uint8_t operand_bytes = 0;  // bytes behind the opcode that the operands take
 };
 
+// An operand as far as the opcode fixes it; the decoder reads the rest.
+constexpr void set_fixed_part(Operand& operand, const FixedOperand& fixed) {
+    operand.kind = fixed.kind;
+    operand.reg = fixed.reg;
+    operand.condition = fixed.condition;
+    operand.word = fixed.word;
+    operand.value = fixed.value;
+}
+
 using ShapeTable = std::array<std::array<Shape, 256>, all_groups.size()>;
-// Every shape, worked out at compile time.
+// Every shape, worked out at compile time from the rows of opcode_rows.hpp.
 extern const ShapeTable shape_table;
 
 inline const Shape& shape_of(Group group, std::uint8_t opcode) {
     return shape_table[static_cast<std::size_t>(group)][opcode];
+}
+
+// The place of a shape of the table among all of them, group by group:
+// group * 256 + opcode.
+inline constexpr std::size_t shape_count = all_groups.size() * 256;
+static_assert(sizeof(ShapeTable) == shape_count * sizeof(Shape), "the table's rows lie end to end");
+inline std::size_t shape_index(const Shape& shape) {
+    return static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(&shape) -
+                                    reinterpret_cast<std::uintptr_t>(shape_table.data())) /
+           sizeof(Shape);
 }
 
 // The bytes in front of the opcode: CB, ED, DD or FD, and DD CB / FD CB
@@ -67,6 +86,17 @@ struct GroupPrefix {
     std::array<std::uint8_t, 2> bytes{};
     std::uint8_t length = 0;
 };
-GroupPrefix prefix_of(Group group);
+constexpr GroupPrefix prefix_of(Group group) {
+    switch (group) {
+    case Group::main: return {};
+    case Group::cb: return {{0xCB}, 1};
+    case Group::ed: return {{0xED}, 1};
+    case Group::dd: return {{0xDD}, 1};
+    case Group::fd: return {{0xFD}, 1};
+    case Group::ddcb: return {{0xDD, 0xCB}, 2};
+    case Group::fdcb: return {{0xFD, 0xCB}, 2};
+    }
+    return {};
+}
 
 }  // namespace murke

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "murke/instruction.hpp"
-#include "z80/print_line.hpp"
 #include "z80/number_text.hpp"
+#include "z80/opcode_rows.hpp"
+#include "z80/opcode_table.hpp"
+#include "z80/print_line.hpp"
 
 namespace murke {
 
@@ -17,7 +19,7 @@ namespace {
 struct PaddedName {
     std::array<char, 8> text{};
     std::uint8_t size = 0;
-    operator std::string_view() const { return {text.data(), size}; }
+    constexpr operator std::string_view() const { return {text.data(), size}; }
 };
 
 template <std::size_t N>
@@ -34,13 +36,13 @@ constexpr auto padded_mnemonics = padded(mnemonic_names);
 constexpr auto padded_registers = padded(register_names);
 constexpr auto padded_conditions = padded(condition_names);
 
-const PaddedName& padded_name(Mnemonic m) { return padded_mnemonics[static_cast<std::size_t>(m)]; }
-const PaddedName& padded_name(Reg r) { return padded_registers[static_cast<std::size_t>(r)]; }
-const PaddedName& padded_name(Condition c) { return padded_conditions[static_cast<std::size_t>(c)]; }
+constexpr const PaddedName& padded_name(Mnemonic m) { return padded_mnemonics[static_cast<std::size_t>(m)]; }
+constexpr const PaddedName& padded_name(Reg r) { return padded_registers[static_cast<std::size_t>(r)]; }
+constexpr const PaddedName& padded_name(Condition c) { return padded_conditions[static_cast<std::size_t>(c)]; }
 
 // The operand-less ED instructions carry a tab behind their mnemonic: this
 // is the listing's format, not a slip.
-bool ends_in_tab(Mnemonic m) {
+constexpr bool ends_in_tab(Mnemonic m) {
     switch (m) {
     case Mnemonic::NEG: case Mnemonic::RETN: case Mnemonic::RETI: case Mnemonic::RRD: case Mnemonic::RLD:
     case Mnemonic::LDI: case Mnemonic::CPI: case Mnemonic::INI: case Mnemonic::OUTI:
@@ -55,7 +57,7 @@ bool ends_in_tab(Mnemonic m) {
 // with a space (0 aH, 03fH), unlike every other number of the listing: this
 // is the listing's format, not a slip.
 template <typename Out>
-void put_padded_lower_hex(Out& out, unsigned n) {
+constexpr void put_padded_lower_hex(Out& out, unsigned n) {
     constexpr std::string_view digits = "0123456789abcdef";
     out.put('0');
     out.put(n < 16 ? ' ' : digits[(n >> 4) & 15]);
@@ -64,7 +66,7 @@ void put_padded_lower_hex(Out& out, unsigned n) {
 }
 
 template <typename Out>
-void put_byte_list(Out& out, const std::uint8_t* bytes, std::size_t count) {
+constexpr void put_byte_list(Out& out, const std::uint8_t* bytes, std::size_t count) {
     out.put("DB\t");
     for (std::size_t i = 0; i < count; ++i) {
         if (i > 0) out.put(',');
@@ -75,7 +77,7 @@ void put_byte_list(Out& out, const std::uint8_t* bytes, std::size_t count) {
 // A word: its symbol, or "0%X%02XH"; a run-time routine's target shows its
 // number and the routine's name behind a comment.
 template <typename Out>
-void put_word(Out& out, const Instruction& insn, const Operand& o) {
+constexpr void put_word(Out& out, const Instruction& insn, const Operand& o) {
     switch (o.referent) {
     case Referent::label: out.put(label_reference_text(o.number)); return;
     case Referent::external: out.put(o.symbol); return;
@@ -93,7 +95,7 @@ void put_word(Out& out, const Instruction& insn, const Operand& o) {
 }
 
 template <typename Out>
-void put_immediate(Out& out, const Instruction& insn, const Operand& o) {
+constexpr void put_immediate(Out& out, const Instruction& insn, const Operand& o) {
     if (insn.mnemonic == Mnemonic::IM) {
         out.put(static_cast<char>('0' + o.value));
     } else if (insn.mnemonic == Mnemonic::RST) {  // two digits without the leading 0: RST 08H
@@ -110,7 +112,7 @@ void put_immediate(Out& out, const Instruction& insn, const Operand& o) {
 }
 
 template <typename Out>
-void put_operand(Out& out, const Instruction& insn, const Operand& o) {
+constexpr void put_operand(Out& out, const Instruction& insn, const Operand& o) {
     switch (o.kind) {
     case OperandKind::none: return;
     case OperandKind::reg8:
@@ -150,18 +152,24 @@ void put_operand(Out& out, const Instruction& insn, const Operand& o) {
     }
 }
 
-template <typename Out>
-void put_operation(Out& out, const Instruction& insn) {
+// The mnemonic and its operands, operand i put by `put_operand_at(i)`.
+template <typename Out, typename PutOperand>
+constexpr void put_operation_with(Out& out, const Instruction& insn, PutOperand put_operand_at) {
     out.put(padded_name(insn.mnemonic));
     if (insn.operands[0].kind == OperandKind::none) {
         if (ends_in_tab(insn.mnemonic)) out.put('\t');
         return;
     }
     out.put('\t');
-    put_operand(out, insn, insn.operands[0]);
+    put_operand_at(0);
     if (insn.operands[1].kind == OperandKind::none) return;
     out.put(',');
-    put_operand(out, insn, insn.operands[1]);
+    put_operand_at(1);
+}
+
+template <typename Out>
+constexpr void put_operation(Out& out, const Instruction& insn) {
+    put_operation_with(out, insn, [&](std::size_t i) { put_operand(out, insn, insn.operands[i]); });
 }
 
 bool has_number_operand(const Instruction& insn) {
@@ -257,6 +265,11 @@ struct UncheckedOut {
         std::memcpy(next, number.text, sizeof number.text);
         next += number.size;
     }
+    // `size` characters of a room of at least 16 from `text` on.
+    void put_room(const char* text, std::size_t size) {
+        std::memcpy(next, text, 16);
+        next += size;
+    }
 };
 
 // Every line but a symbol's text takes fewer than this many characters (the
@@ -282,6 +295,78 @@ void print_to(Out& out, const Instruction& insn, const PrintOptions& options) {
     put_inline_data(out, insn);
 }
 
+// The text of an instruction line that its shape fixes: the mnemonic, the
+// tab and the fixed operands, and the places where the operands that the
+// bytes give go. Made at compile time for every shape by the printer above,
+// so that a decoded line copies it and prints only those operands.
+struct FixedText {
+    static constexpr std::uint8_t nowhere = 0xFF;
+    static constexpr std::size_t longest = 16;
+    // The text and room behind it for a whole-room copy from any place of it.
+    std::array<char, 2 * longest> text{};
+    std::uint8_t size = 0;
+    std::array<std::uint8_t, 2> operand_at{nowhere, nowhere};
+    bool usable = false;  // an instruction shown as such, whose text fits
+};
+
+struct FixedTextOut {
+    FixedText& fixed;
+    bool overflow = false;
+    constexpr void put(char c) {
+        if (fixed.size == FixedText::longest) {
+            overflow = true;
+            return;
+        }
+        fixed.text[fixed.size++] = c;
+    }
+    constexpr void put(std::string_view t) {
+        for (const char c : t) put(c);
+    }
+};
+
+constexpr FixedText fixed_text_of(const Shape& shape) {
+    FixedText fixed;
+    if (shape.kind != ShapeKind::instruction || shape.undocumented) return fixed;
+    Instruction insn;
+    insn.mnemonic = shape.mnemonic;
+    for (std::size_t i = 0; i < insn.operands.size(); ++i) set_fixed_part(insn.operands[i], shape.operands[i].fixed);
+    FixedTextOut out{fixed};
+    put_operation_with(out, insn, [&](std::size_t i) {
+        if (shape.operands[i].slot == Slot::fixed) {
+            put_operand(out, insn, insn.operands[i]);
+        } else {
+            fixed.operand_at[i] = fixed.size;
+        }
+    });
+    fixed.usable = !out.overflow;
+    return fixed;
+}
+
+// In the order of the shape table (shape_index).
+constexpr std::array<FixedText, shape_count> fixed_texts = [] {
+    const ShapeTable shapes = opcode_rows::all_shapes();
+    std::array<FixedText, shape_count> texts{};
+    for (std::size_t group = 0; group < shapes.size(); ++group) {
+        for (std::size_t opcode = 0; opcode < 256; ++opcode) texts[group * 256 + opcode] = fixed_text_of(shapes[group][opcode]);
+    }
+    return texts;
+}();
+
+void put_fixed_text(UncheckedOut& out, const Instruction& insn, const FixedText& fixed) {
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < insn.operands.size(); ++i) {
+        if (fixed.operand_at[i] == FixedText::nowhere) continue;
+        out.put_room(fixed.text.data() + from, fixed.operand_at[i] - from);
+        put_operand(out, insn, insn.operands[i]);
+        from = fixed.operand_at[i];
+    }
+    out.put_room(fixed.text.data() + from, fixed.size - from);
+}
+
+bool fits_unchecked(const Instruction& insn, std::span<char> buffer) {
+    return longest_line_without_symbols + copy_spill + symbol_length(insn) <= buffer.size();
+}
+
 }  // namespace
 
 void print_instruction(const Instruction& insn, const PrintOptions& options, std::string& out) {
@@ -291,7 +376,7 @@ void print_instruction(const Instruction& insn, const PrintOptions& options, std
 
 std::optional<std::size_t> print_instruction_into(const Instruction& insn, const PrintOptions& options,
                                                   std::span<char> buffer) {
-    if (longest_line_without_symbols + copy_spill + symbol_length(insn) <= buffer.size()) {
+    if (fits_unchecked(insn, buffer)) {
         UncheckedOut to{buffer.data()};
         print_to(to, insn, options);
         return static_cast<std::size_t>(to.next - buffer.data());
@@ -300,6 +385,20 @@ std::optional<std::size_t> print_instruction_into(const Instruction& insn, const
     print_to(to, insn, options);
     if (to.overflow) return std::nullopt;
     return static_cast<std::size_t>(to.next - buffer.data());
+}
+
+std::optional<std::size_t> print_instruction_into(const Instruction& insn, const Shape* shape,
+                                                  const PrintOptions& options, std::span<char> buffer) {
+    if (shape && insn.status == DecodeStatus::decoded && fits_unchecked(insn, buffer)) {
+        const FixedText& fixed = fixed_texts[shape_index(*shape)];
+        if (fixed.usable) {
+            UncheckedOut to{buffer.data()};
+            put_fixed_text(to, insn, fixed);
+            put_inline_data(to, insn);
+            return static_cast<std::size_t>(to.next - buffer.data());
+        }
+    }
+    return print_instruction_into(insn, options, buffer);
 }
 
 std::string print_instruction(const Instruction& insn, const PrintOptions& options) {

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "murke/instruction.hpp"
+#include "z80/opcode_table.hpp"
 
 namespace murke {
 
@@ -13,5 +14,9 @@ namespace murke {
 // nothing when it does not fit.
 std::optional<std::size_t> print_instruction_into(const Instruction& insn, const PrintOptions& options,
                                                   std::span<char> buffer);
+// The same for an instruction that the decoder read by `shape` (nothing when
+// it answered none): the text the shape fixes is copied whole.
+std::optional<std::size_t> print_instruction_into(const Instruction& insn, const Shape* shape,
+                                                  const PrintOptions& options, std::span<char> buffer);
 
 }  // namespace murke

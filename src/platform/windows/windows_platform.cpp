@@ -76,6 +76,8 @@ int WindowsPlatform::poll_keyboard() { return keyboard_.read_key(); }
 
 bool WindowsPlatform::interrupt_requested() { return take_interrupt(); }
 
+bool WindowsPlatform::console_idle() { return keyboard_.keys() == nullptr && !interrupt_pending(); }
+
 // The console input handle is signalled while any event waits; the caller
 // polls, and waits again when it was no key.
 bool WindowsPlatform::wait_for_key() {

@@ -1,14 +1,15 @@
 // The opcode maps: blocks 0 and 3 and ED 40-7F as rows of 64 opcodes, the
 // regular blocks (LD r,s, the arithmetic, CB) as rules over name tables,
 // DD and FD as rows for their few irregular opcodes. Rows name IX; under FD
-// it becomes IY.
-#include "z80/opcode_table.hpp"
+// it becomes IY. Included where a table is made from them at compile time:
+// the shape table, and the printer's fixed texts.
+#pragma once
 
 #include <algorithm>
 
-namespace murke {
+#include "z80/opcode_table.hpp"
 
-namespace {
+namespace murke::opcode_rows {
 
 using K = OperandKind;
 using M = Mnemonic;
@@ -437,21 +438,4 @@ constexpr ShapeTable all_shapes() {
     return table;
 }
 
-}  // namespace
-
-constexpr ShapeTable shape_table = all_shapes();
-
-GroupPrefix prefix_of(Group group) {
-    switch (group) {
-    case Group::main: return {};
-    case Group::cb: return {{0xCB}, 1};
-    case Group::ed: return {{0xED}, 1};
-    case Group::dd: return {{0xDD}, 1};
-    case Group::fd: return {{0xFD}, 1};
-    case Group::ddcb: return {{0xDD, 0xCB}, 2};
-    case Group::fdcb: return {{0xFD, 0xCB}, 2};
-    }
-    return {};
-}
-
-}  // namespace murke
+}  // namespace murke::opcode_rows
