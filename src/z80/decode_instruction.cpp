@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "z80/opcode_rows.hpp"
 #include "z80/opcode_table.hpp"
 #include "z80/runtime_routines.hpp"
 
@@ -29,12 +30,16 @@ constexpr std::array<std::string_view, 7> argument_routines = {"ma1toh", "ma2toh
 
 // Only the reads here move pc or test the end of the code. Where at least
 // four loaded bytes of code remain (`roomy`), every instruction fits and no
-// read needs its test.
+// read needs its test. The bytes of the instruction are kept here until its
+// shape is known.
 template <bool roomy>
 struct Reader {
     const DecodeInput& input;
     Instruction& insn;
     std::uint16_t pc;
+    std::array<std::uint8_t, 4> bytes{};
+    std::uint8_t byte_count = 0;
+    bool cut_off = false;  // the end of the code came first
 
     bool at_end() const { return !roomy && pc == input.module.code_length; }
     std::uint8_t next_byte() { return roomy ? input.module.code_buffer[pc++] : code_byte(input.module, pc++); }
@@ -43,11 +48,11 @@ struct Reader {
     // which cuts the instruction off.
     bool fetch(std::uint8_t& b) {
         if (at_end()) {
-            insn.status = DecodeStatus::cut_off;
+            cut_off = true;
             return false;
         }
         b = next_byte();
-        insn.bytes[insn.byte_count++] = b;
+        bytes[byte_count++] = b;
         return true;
     }
 
@@ -55,7 +60,7 @@ struct Reader {
     // beyond the four bytes.
     bool fetch_inline(std::uint8_t& b) {
         if (pc == input.module.code_length) {
-            insn.status = DecodeStatus::cut_off;
+            cut_off = true;
             return false;
         }
         b = code_byte(input.module, pc++);
@@ -77,6 +82,25 @@ struct Reader {
         return false;
     }
 };
+
+// Every shape's instruction as far as the opcode fixes it: its mnemonic and
+// the fixed parts of its operands, in the order of the shape table.
+constexpr std::array<Instruction, shape_count> fixed_instructions = [] {
+    const ShapeTable shapes = opcode_rows::all_shapes();
+    std::array<Instruction, shape_count> all{};
+    for (std::size_t group = 0; group < shapes.size(); ++group) {
+        for (std::size_t opcode = 0; opcode < 256; ++opcode) {
+            const Shape& shape = shapes[group][opcode];
+            Instruction& insn = all[group * 256 + opcode];
+            insn.mnemonic = shape.mnemonic;
+            insn.undocumented = shape.undocumented;
+            for (std::size_t i = 0; i < insn.operands.size(); ++i) {
+                set_fixed_part(insn.operands[i], shape.operands[i].fixed);
+            }
+        }
+    }
+    return all;
+}();
 
 // The relocated word at `position` of the instruction, matched in the list's
 // order (which moves `relocation` on), or under -E found by its offset.
@@ -144,8 +168,8 @@ bool read_variable(Reader<roomy>& reader, const Shape& shape, Slot slot, int wor
         break;
     case Slot::displacement:
         // DD CB d op has read d before the opcode.
-        if (insn.byte_count < 3 && !reader.fetch(low)) return false;
-        operand.displacement = static_cast<std::int8_t>(insn.bytes[2]);
+        if (reader.byte_count < 3 && !reader.fetch(low)) return false;
+        operand.displacement = static_cast<std::int8_t>(reader.bytes[2]);
         break;
     case Slot::distance: {
         if (!reader.fetch(low)) return false;
@@ -162,16 +186,17 @@ bool read_variable(Reader<roomy>& reader, const Shape& shape, Slot slot, int wor
     return true;
 }
 
-// Fills the operands of `shape`: what the opcode fixes, then the bytes
-// behind it.
+// Fills the operands of `shape` that the bytes behind the opcode give; an
+// operand the end of the code cuts off and those behind it stay as the
+// opcode fixes them, or none.
 template <bool roomy>
 void read_operands(Reader<roomy>& reader, const Shape& shape, int word_position, std::uint16_t& relocation) {
-    for (std::size_t i = 0; i < shape.operands.size(); ++i) {
-        const OperandForm& form = shape.operands[i];
-        if (form.fixed.kind == OperandKind::none) return;
-        Operand& operand = reader.insn.operands[i];
-        set_fixed_part(operand, form.fixed);
-        if (form.slot != Slot::fixed && !read_variable(reader, shape, form.slot, word_position, relocation, operand)) {
+    std::array<Operand, 2>& operands = reader.insn.operands;
+    for (std::size_t i = 0; i < operands.size(); ++i) {
+        const Slot slot = shape.operands[i].slot;
+        if (slot == Slot::fixed) continue;
+        if (!read_variable(reader, shape, slot, word_position, relocation, operands[i])) {
+            if (reader.cut_off && i == 0) operands[1] = Operand{};
             return;
         }
     }
@@ -221,14 +246,21 @@ const Shape* read_shape(Reader<roomy>& reader) {
 template <bool roomy>
 const Shape* decode_at(Reader<roomy>& reader, std::uint16_t& relocation) {
     Instruction& insn = reader.insn;
+    const std::uint16_t address = reader.pc;
     const Shape* shape = read_shape(reader);
-    if (!shape) {
-        if (insn.status == DecodeStatus::decoded) insn.status = DecodeStatus::raw;
-        return nullptr;
+    if (shape) {
+        insn = fixed_instructions[shape_index(*shape)];
+        insn.address = address;
+        if (shape->operand_bytes > 0) read_operands(reader, *shape, reader.byte_count == 1 ? 1 : 2, relocation);
+    } else {
+        insn = Instruction{};
+        insn.address = address;
+        insn.status = DecodeStatus::raw;
     }
-    insn.mnemonic = shape->mnemonic;
-    insn.undocumented = shape->undocumented;
-    read_operands(reader, *shape, insn.byte_count == 1 ? 1 : 2, relocation);
+    if (reader.cut_off) insn.status = DecodeStatus::cut_off;
+    insn.bytes = reader.bytes;
+    insn.byte_count = reader.byte_count;
+    insn.length = static_cast<std::uint8_t>(reader.pc - address);
     return insn.status == DecodeStatus::decoded ? shape : nullptr;
 }
 
@@ -249,22 +281,12 @@ void name_relocated_word(const DecodeInput& input, std::uint16_t entry, Operand&
 
 const Shape* decode_instruction(const DecodeInput& input, std::uint16_t pc, std::uint16_t& relocation,
                                 Instruction& insn) {
-    static constexpr Instruction blank{};
-    insn = blank;
-    insn.address = pc;
-    const Shape* shape = nullptr;
-    std::uint16_t end = pc;
     if (pc + 4u <= std::min<std::size_t>(input.module.code_length, input.module.loaded)) {
         Reader<true> reader{input, insn, pc};
-        shape = decode_at(reader, relocation);
-        end = reader.pc;
-    } else {
-        Reader<false> reader{input, insn, pc};
-        shape = decode_at(reader, relocation);
-        end = reader.pc;
+        return decode_at(reader, relocation);
     }
-    insn.length = static_cast<std::uint8_t>(end - pc);
-    return shape;
+    Reader<false> reader{input, insn, pc};
+    return decode_at(reader, relocation);
 }
 
 Instruction decode_instruction(const DecodeInput& input, std::uint16_t pc, std::uint16_t& relocation) {

@@ -307,6 +307,7 @@ struct FixedText {
     std::uint8_t size = 0;
     std::array<std::uint8_t, 2> operand_at{nowhere, nowhere};
     bool usable = false;  // an instruction shown as such, whose text fits
+    bool whole = false;   // no operand comes from the bytes
 };
 
 struct FixedTextOut {
@@ -339,6 +340,7 @@ constexpr FixedText fixed_text_of(const Shape& shape) {
         }
     });
     fixed.usable = !out.overflow;
+    fixed.whole = fixed.operand_at[0] == FixedText::nowhere && fixed.operand_at[1] == FixedText::nowhere;
     return fixed;
 }
 
@@ -353,6 +355,7 @@ constexpr std::array<FixedText, shape_count> fixed_texts = [] {
 }();
 
 void put_fixed_text(UncheckedOut& out, const Instruction& insn, const FixedText& fixed) {
+    if (fixed.whole) return out.put_room(fixed.text.data(), fixed.size);
     std::size_t from = 0;
     for (std::size_t i = 0; i < insn.operands.size(); ++i) {
         if (fixed.operand_at[i] == FixedText::nowhere) continue;
@@ -367,15 +370,9 @@ bool fits_unchecked(const Instruction& insn, std::span<char> buffer) {
     return longest_line_without_symbols + copy_spill + symbol_length(insn) <= buffer.size();
 }
 
-}  // namespace
-
-void print_instruction(const Instruction& insn, const PrintOptions& options, std::string& out) {
-    StringOut to{out};
-    print_to(to, insn, options);
-}
-
-std::optional<std::size_t> print_instruction_into(const Instruction& insn, const PrintOptions& options,
-                                                  std::span<char> buffer) {
+// Kept apart from the fixed texts' path, whose frame stays small.
+[[gnu::noinline]] std::optional<std::size_t> print_any(const Instruction& insn, const PrintOptions& options,
+                                                      std::span<char> buffer) {
     if (fits_unchecked(insn, buffer)) {
         UncheckedOut to{buffer.data()};
         print_to(to, insn, options);
@@ -385,6 +382,18 @@ std::optional<std::size_t> print_instruction_into(const Instruction& insn, const
     print_to(to, insn, options);
     if (to.overflow) return std::nullopt;
     return static_cast<std::size_t>(to.next - buffer.data());
+}
+
+}  // namespace
+
+void print_instruction(const Instruction& insn, const PrintOptions& options, std::string& out) {
+    StringOut to{out};
+    print_to(to, insn, options);
+}
+
+std::optional<std::size_t> print_instruction_into(const Instruction& insn, const PrintOptions& options,
+                                                  std::span<char> buffer) {
+    return print_any(insn, options, buffer);
 }
 
 std::optional<std::size_t> print_instruction_into(const Instruction& insn, const Shape* shape,
@@ -398,7 +407,7 @@ std::optional<std::size_t> print_instruction_into(const Instruction& insn, const
             return static_cast<std::size_t>(to.next - buffer.data());
         }
     }
-    return print_instruction_into(insn, options, buffer);
+    return print_any(insn, options, buffer);
 }
 
 std::string print_instruction(const Instruction& insn, const PrintOptions& options) {
