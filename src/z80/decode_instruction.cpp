@@ -16,15 +16,6 @@ namespace murke {
 
 namespace {
 
-// The opcodes the 8080 lacks; under -I each is a raw byte.
-constexpr bool z80_only(std::uint8_t op) {
-    switch (op) {
-    case 0x08: case 0x10: case 0x18: case 0x20: case 0x28: case 0x30: case 0x38:
-    case 0xCB: case 0xDD: case 0xED: case 0xFD: return true;
-    default: return false;
-    }
-}
-
 constexpr std::array<std::string_view, 7> argument_routines = {"ma1toh", "ma2toh", "ma3toh", "ma4toh",
                                                                "ma5toh", "ma6toh", "ma7toh"};
 
@@ -83,8 +74,8 @@ struct Reader {
     }
 };
 
-// Every shape's instruction as far as the opcode fixes it: its mnemonic and
-// the fixed parts of its operands, in the order of the shape table.
+}  // namespace
+
 constexpr std::array<Instruction, shape_count> fixed_instructions = [] {
     const ShapeTable shapes = opcode_rows::all_shapes();
     std::array<Instruction, shape_count> all{};
@@ -101,6 +92,8 @@ constexpr std::array<Instruction, shape_count> fixed_instructions = [] {
     }
     return all;
 }();
+
+namespace {
 
 // The relocated word at `position` of the instruction, matched in the list's
 // order (which moves `relocation` on), or under -E found by its offset.
@@ -264,6 +257,13 @@ const Shape* decode_at(Reader<roomy>& reader, std::uint16_t& relocation) {
     return insn.status == DecodeStatus::decoded ? shape : nullptr;
 }
 
+// The last instructions of the code, kept apart from the frame of the others.
+[[gnu::noinline]] const Shape* decode_near_end(const DecodeInput& input, std::uint16_t pc, std::uint16_t& relocation,
+                                               Instruction& insn) {
+    Reader<false> reader{input, insn, pc};
+    return decode_at(reader, relocation);
+}
+
 }  // namespace
 
 void name_relocated_word(const DecodeInput& input, std::uint16_t entry, Operand& operand) {
@@ -279,14 +279,13 @@ void name_relocated_word(const DecodeInput& input, std::uint16_t entry, Operand&
     }
 }
 
-const Shape* decode_instruction(const DecodeInput& input, std::uint16_t pc, std::uint16_t& relocation,
-                                Instruction& insn) {
+const Shape* decode_any_instruction(const DecodeInput& input, std::uint16_t pc, std::uint16_t& relocation,
+                                    Instruction& insn) {
     if (pc + 4u <= std::min<std::size_t>(input.module.code_length, input.module.loaded)) {
         Reader<true> reader{input, insn, pc};
         return decode_at(reader, relocation);
     }
-    Reader<false> reader{input, insn, pc};
-    return decode_at(reader, relocation);
+    return decode_near_end(input, pc, relocation, insn);
 }
 
 Instruction decode_instruction(const DecodeInput& input, std::uint16_t pc, std::uint16_t& relocation) {

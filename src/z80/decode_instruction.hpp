@@ -2,6 +2,7 @@
 // code become an Instruction. It prints nothing and drives nothing.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "crl/function_module.hpp"
@@ -24,10 +25,45 @@ struct DecodeInput {
 // and a relocated word operand moves it on. Under -E every word operand is
 // looked up by its offset instead, and `relocation` stays.
 Instruction decode_instruction(const DecodeInput& input, std::uint16_t pc, std::uint16_t& relocation);
-// The same into `insn`, every field of which it sets; answers the shape the
-// instruction was decoded by, or nothing when it is raw bytes or cut off.
-const Shape* decode_instruction(const DecodeInput& input, std::uint16_t pc, std::uint16_t& relocation,
-                                Instruction& insn);
+
+// The opcodes the 8080 lacks; under -I each is a raw byte.
+constexpr bool z80_only(std::uint8_t op) {
+    switch (op) {
+    case 0x08: case 0x10: case 0x18: case 0x20: case 0x28: case 0x30: case 0x38:
+    case 0xCB: case 0xDD: case 0xED: case 0xFD: return true;
+    default: return false;
+    }
+}
+
+// Every shape's instruction as far as the opcode fixes it: its mnemonic and
+// the fixed parts of its operands, in the order of the shape table.
+extern const std::array<Instruction, shape_count> fixed_instructions;
+
+// decode_instruction into `insn`, every field of which it sets; answers the
+// shape the instruction was decoded by, or nothing when it is raw bytes or
+// cut off.
+const Shape* decode_any_instruction(const DecodeInput& input, std::uint16_t pc, std::uint16_t& relocation,
+                                    Instruction& insn);
+
+// The same, inline for the commonest case: a loaded unprefixed opcode
+// without operand bytes takes its instruction as the opcode fixes it.
+inline const Shape* decode_instruction(const DecodeInput& input, std::uint16_t pc, std::uint16_t& relocation,
+                                       Instruction& insn) {
+    if (pc < input.module.loaded) {
+        const std::uint8_t b1 = input.module.code_buffer[pc];
+        const Shape& shape = shape_of(Group::main, b1);
+        if (shape.kind == ShapeKind::instruction && shape.operand_bytes == 0 &&
+            !(input.options.only_8080 && z80_only(b1))) {
+            insn = fixed_instructions[static_cast<std::size_t>(Group::main) * 256 + b1];
+            insn.address = pc;
+            insn.bytes = {b1};
+            insn.byte_count = 1;
+            insn.length = 1;
+            return &shape;
+        }
+    }
+    return decode_any_instruction(input, pc, relocation, insn);
+}
 
 // Whether a relocated word of `value` names a needed function: the start of
 // its entry in the jump table, 3k.

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "murke/text_sink.hpp"
+#include "z80/number_text.hpp"
 
 namespace murke {
 
@@ -28,6 +29,12 @@ public:
         }
         std::memcpy(buffer_.data() + used_, text.data(), text.size());
         used_ += text.size();
+    }
+    // A number's text, copied with its whole room where that fits.
+    void emit(const NumberText& number) {
+        if (capacity - used_ < sizeof number.text) return emit(std::string_view(number));
+        std::memcpy(buffer_.data() + used_, number.text, sizeof number.text);
+        used_ += number.size;
     }
     void emit_char(char c) override {
         if (used_ == capacity) hand_on();

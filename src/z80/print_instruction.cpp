@@ -295,21 +295,6 @@ void print_to(Out& out, const Instruction& insn, const PrintOptions& options) {
     put_inline_data(out, insn);
 }
 
-// The text of an instruction line that its shape fixes: the mnemonic, the
-// tab and the fixed operands, and the places where the operands that the
-// bytes give go. Made at compile time for every shape by the printer above,
-// so that a decoded line copies it and prints only those operands.
-struct FixedText {
-    static constexpr std::uint8_t nowhere = 0xFF;
-    static constexpr std::size_t longest = 16;
-    // The text and room behind it for a whole-room copy from any place of it.
-    std::array<char, 2 * longest> text{};
-    std::uint8_t size = 0;
-    std::array<std::uint8_t, 2> operand_at{nowhere, nowhere};
-    bool usable = false;  // an instruction shown as such, whose text fits
-    bool whole = false;   // no operand comes from the bytes
-};
-
 struct FixedTextOut {
     FixedText& fixed;
     bool overflow = false;
@@ -340,11 +325,13 @@ constexpr FixedText fixed_text_of(const Shape& shape) {
         }
     });
     fixed.usable = !out.overflow;
-    fixed.whole = fixed.operand_at[0] == FixedText::nowhere && fixed.operand_at[1] == FixedText::nowhere;
+    fixed.whole =
+        fixed.usable && fixed.operand_at[0] == FixedText::nowhere && fixed.operand_at[1] == FixedText::nowhere;
     return fixed;
 }
 
-// In the order of the shape table (shape_index).
+}  // namespace
+
 constexpr std::array<FixedText, shape_count> fixed_texts = [] {
     const ShapeTable shapes = opcode_rows::all_shapes();
     std::array<FixedText, shape_count> texts{};
@@ -353,6 +340,8 @@ constexpr std::array<FixedText, shape_count> fixed_texts = [] {
     }
     return texts;
 }();
+
+namespace {
 
 void put_fixed_text(UncheckedOut& out, const Instruction& insn, const FixedText& fixed) {
     if (fixed.whole) return out.put_room(fixed.text.data(), fixed.size);
@@ -396,8 +385,8 @@ std::optional<std::size_t> print_instruction_into(const Instruction& insn, const
     return print_any(insn, options, buffer);
 }
 
-std::optional<std::size_t> print_instruction_into(const Instruction& insn, const Shape* shape,
-                                                  const PrintOptions& options, std::span<char> buffer) {
+std::optional<std::size_t> print_with_operands(const Instruction& insn, const Shape* shape, const PrintOptions& options,
+                                              std::span<char> buffer) {
     if (shape && insn.status == DecodeStatus::decoded && fits_unchecked(insn, buffer)) {
         const FixedText& fixed = fixed_texts[shape_index(*shape)];
         if (fixed.usable) {

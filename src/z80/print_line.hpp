@@ -1,7 +1,10 @@
 // The printer into a buffer of the caller's, for the listing's lines.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 
@@ -14,9 +17,41 @@ namespace murke {
 // nothing when it does not fit.
 std::optional<std::size_t> print_instruction_into(const Instruction& insn, const PrintOptions& options,
                                                   std::span<char> buffer);
+// The text of an instruction line that its shape fixes: the mnemonic, the
+// tab and the fixed operands, and the places where the operands that the
+// bytes give go. Made at compile time for every shape by the printer, so
+// that a decoded line copies it and prints only those operands.
+struct FixedText {
+    static constexpr std::uint8_t nowhere = 0xFF;
+    static constexpr std::size_t longest = 16;
+    // The text and room behind it for a whole-room copy from any place of it.
+    std::array<char, 2 * longest> text{};
+    std::uint8_t size = 0;
+    std::array<std::uint8_t, 2> operand_at{nowhere, nowhere};
+    bool usable = false;  // an instruction shown as such, whose text fits
+    bool whole = false;   // usable, and no operand comes from the bytes
+};
+// In the order of the shape table (shape_index).
+extern const std::array<FixedText, shape_count> fixed_texts;
+
+// print_instruction_into for an instruction with an operand from its bytes,
+// or none of the decoder's shapes.
+std::optional<std::size_t> print_with_operands(const Instruction& insn, const Shape* shape, const PrintOptions& options,
+                                              std::span<char> buffer);
+
 // The same for an instruction that the decoder read by `shape` (nothing when
-// it answered none): the text the shape fixes is copied whole.
-std::optional<std::size_t> print_instruction_into(const Instruction& insn, const Shape* shape,
-                                                  const PrintOptions& options, std::span<char> buffer);
+// it answered none): the text the shape fixes is copied whole. Inline, as
+// most lines are such a copy alone.
+inline std::optional<std::size_t> print_instruction_into(const Instruction& insn, const Shape* shape,
+                                                         const PrintOptions& options, std::span<char> buffer) {
+    if (shape && buffer.size() >= FixedText::longest) {
+        const FixedText& fixed = fixed_texts[shape_index(*shape)];
+        if (fixed.whole) {
+            std::memcpy(buffer.data(), fixed.text.data(), FixedText::longest);
+            return fixed.size;
+        }
+    }
+    return print_with_operands(insn, shape, options, buffer);
+}
 
 }  // namespace murke
