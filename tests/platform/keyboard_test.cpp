@@ -39,6 +39,7 @@ TEST_F(KeyboardTest, CtrlSAndCtrlQArriveAsPlainKeysWithoutWaiting) {
         PosixPlatform platform(pty.slave, pty.slave, null_out_);
         pty.type("\x13\x11");
         ASSERT_TRUE(test::readable_within(pty.slave, 2000));
+        EXPECT_FALSE(platform.console_idle()) << "a keyboard is read before every instruction";
         EXPECT_EQ(platform.poll_keyboard(), 19);
         EXPECT_EQ(platform.poll_keyboard(), 17);
         const Clock::time_point start = Clock::now();
@@ -135,6 +136,7 @@ TEST_F(KeyboardTest, InputThatIsNoTerminalIsNeverRead) {
     ASSERT_EQ(write(pipe_fds[1], "line\n", 5), 5);
     {
         PosixPlatform platform(pipe_fds[0], null_out_);
+        EXPECT_TRUE(platform.console_idle());
         EXPECT_EQ(platform.poll_keyboard(), 0);
         EXPECT_FALSE(platform.wait_for_key());
     }
@@ -155,9 +157,13 @@ TEST_F(KeyboardTest, InterruptSignalIsReportedOnceAndStopsAWait) {
         PosixPlatform platform(input, input, null_out_);
         EXPECT_FALSE(platform.interrupt_requested());
         raise(SIGINT);
+        EXPECT_FALSE(platform.console_idle()) << "a pending interrupt is something to check";
         EXPECT_FALSE(platform.wait_for_key()) << "no wait while an interrupt is pending";
         EXPECT_TRUE(platform.interrupt_requested());
         EXPECT_FALSE(platform.interrupt_requested());
+        if (input == null_in) {
+            EXPECT_TRUE(platform.console_idle()) << "nothing left to check";
+        }
     }
     close(null_in);
 }
