@@ -31,13 +31,6 @@ InstructionStream::InstructionStream(const DecodeInput& input, LineBuffer& sink,
     if (complete()) defined_.assign(input.labels.next_label_number, false);
 }
 
-void InstructionStream::define_label() {
-    if (const auto number = label_number_at(input_.labels, pc_)) {
-        sink_.emit(label_definition_text(*number));
-        if (complete()) defined_[*number] = true;
-    }
-}
-
 CodeRange InstructionStream::take(std::size_t count) {
     const CodeRange range{pc_, pc_ + count};
     pc_ = static_cast<std::uint16_t>(pc_ + count);

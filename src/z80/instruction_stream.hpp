@@ -11,6 +11,7 @@
 #include "z80/decode_instruction.hpp"
 #include "z80/flow.hpp"
 #include "z80/line_buffer.hpp"
+#include "z80/number_text.hpp"
 
 namespace murke {
 
@@ -48,8 +49,14 @@ public:
     }
     // The `count` bytes from the position on, which it moves past.
     CodeRange take(std::size_t count);
-    // The label definition at the position, if a label lies there.
-    void define_label();
+    // The label definition at the position, if a label lies there. Inline,
+    // as nearly every line of some functions has one.
+    void define_label() {
+        if (const auto number = label_number_at(input_.labels, pc_)) {
+            sink_.emit(label_definition_text(*number));
+            if (complete()) defined_[*number] = true;
+        }
+    }
     // The instruction at the position, without moving past it.
     Instruction peek() const {
         std::uint16_t relocation = relocation_;

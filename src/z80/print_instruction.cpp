@@ -385,16 +385,13 @@ std::optional<std::size_t> print_instruction_into(const Instruction& insn, const
     return print_any(insn, options, buffer);
 }
 
-std::optional<std::size_t> print_with_operands(const Instruction& insn, const Shape* shape, const PrintOptions& options,
-                                              std::span<char> buffer) {
-    if (shape && insn.status == DecodeStatus::decoded && fits_unchecked(insn, buffer)) {
-        const FixedText& fixed = fixed_texts[shape_index(*shape)];
-        if (fixed.usable) {
-            UncheckedOut to{buffer.data()};
-            put_fixed_text(to, insn, fixed);
-            put_inline_data(to, insn);
-            return static_cast<std::size_t>(to.next - buffer.data());
-        }
+std::optional<std::size_t> print_with_operands(const Instruction& insn, const FixedText* fixed,
+                                              const PrintOptions& options, std::span<char> buffer) {
+    if (fixed && fixed->usable && insn.status == DecodeStatus::decoded && fits_unchecked(insn, buffer)) {
+        UncheckedOut to{buffer.data()};
+        put_fixed_text(to, insn, *fixed);
+        if (insn.inline_kind != InlineData::none) put_inline_data(to, insn);
+        return static_cast<std::size_t>(to.next - buffer.data());
     }
     return print_any(insn, options, buffer);
 }

@@ -35,23 +35,21 @@ struct FixedText {
 extern const std::array<FixedText, shape_count> fixed_texts;
 
 // print_instruction_into for an instruction with an operand from its bytes,
-// or none of the decoder's shapes.
-std::optional<std::size_t> print_with_operands(const Instruction& insn, const Shape* shape, const PrintOptions& options,
-                                              std::span<char> buffer);
+// by its shape's fixed text, or without one.
+std::optional<std::size_t> print_with_operands(const Instruction& insn, const FixedText* fixed,
+                                              const PrintOptions& options, std::span<char> buffer);
 
 // The same for an instruction that the decoder read by `shape` (nothing when
 // it answered none): the text the shape fixes is copied whole. Inline, as
 // most lines are such a copy alone.
 inline std::optional<std::size_t> print_instruction_into(const Instruction& insn, const Shape* shape,
                                                          const PrintOptions& options, std::span<char> buffer) {
-    if (shape && buffer.size() >= FixedText::longest) {
-        const FixedText& fixed = fixed_texts[shape_index(*shape)];
-        if (fixed.whole) {
-            std::memcpy(buffer.data(), fixed.text.data(), FixedText::longest);
-            return fixed.size;
-        }
+    const FixedText* fixed = shape ? &fixed_texts[shape_index(*shape)] : nullptr;
+    if (fixed && fixed->whole && buffer.size() >= FixedText::longest) {
+        std::memcpy(buffer.data(), fixed->text.data(), FixedText::longest);
+        return fixed->size;
     }
-    return print_with_operands(insn, shape, options, buffer);
+    return print_with_operands(insn, fixed, options, buffer);
 }
 
 }  // namespace murke
