@@ -81,13 +81,7 @@ constexpr std::array<Instruction, shape_count> fixed_instructions = [] {
     std::array<Instruction, shape_count> all{};
     for (std::size_t group = 0; group < shapes.size(); ++group) {
         for (std::size_t opcode = 0; opcode < 256; ++opcode) {
-            const Shape& shape = shapes[group][opcode];
-            Instruction& insn = all[group * 256 + opcode];
-            insn.mnemonic = shape.mnemonic;
-            insn.undocumented = shape.undocumented;
-            for (std::size_t i = 0; i < insn.operands.size(); ++i) {
-                set_fixed_part(insn.operands[i], shape.operands[i].fixed);
-            }
+            all[group * 256 + opcode] = fixed_instruction_of(shapes[group][opcode]);
         }
     }
     return all;

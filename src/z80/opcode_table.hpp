@@ -62,6 +62,16 @@ constexpr void set_fixed_part(Operand& operand, const FixedOperand& fixed) {
     operand.value = fixed.value;
 }
 
+// A shape's instruction as far as the opcode fixes it: its mnemonic and the
+// fixed parts of its operands.
+constexpr Instruction fixed_instruction_of(const Shape& shape) {
+    Instruction insn;
+    insn.mnemonic = shape.mnemonic;
+    insn.undocumented = shape.undocumented;
+    for (std::size_t i = 0; i < insn.operands.size(); ++i) set_fixed_part(insn.operands[i], shape.operands[i].fixed);
+    return insn;
+}
+
 using ShapeTable = std::array<std::array<Shape, 256>, all_groups.size()>;
 // Every shape, worked out at compile time from the rows of opcode_rows.hpp.
 extern const ShapeTable shape_table;

@@ -313,9 +313,7 @@ struct FixedTextOut {
 constexpr FixedText fixed_text_of(const Shape& shape) {
     FixedText fixed;
     if (shape.kind != ShapeKind::instruction || shape.undocumented) return fixed;
-    Instruction insn;
-    insn.mnemonic = shape.mnemonic;
-    for (std::size_t i = 0; i < insn.operands.size(); ++i) set_fixed_part(insn.operands[i], shape.operands[i].fixed);
+    const Instruction insn = fixed_instruction_of(shape);
     FixedTextOut out{fixed};
     put_operation_with(out, insn, [&](std::size_t i) {
         if (shape.operands[i].slot == Slot::fixed) {
@@ -336,7 +334,9 @@ constexpr std::array<FixedText, shape_count> fixed_texts = [] {
     const ShapeTable shapes = opcode_rows::all_shapes();
     std::array<FixedText, shape_count> texts{};
     for (std::size_t group = 0; group < shapes.size(); ++group) {
-        for (std::size_t opcode = 0; opcode < 256; ++opcode) texts[group * 256 + opcode] = fixed_text_of(shapes[group][opcode]);
+        for (std::size_t opcode = 0; opcode < 256; ++opcode) {
+            texts[group * 256 + opcode] = fixed_text_of(shapes[group][opcode]);
+        }
     }
     return texts;
 }();
@@ -378,11 +378,6 @@ bool fits_unchecked(const Instruction& insn, std::span<char> buffer) {
 void print_instruction(const Instruction& insn, const PrintOptions& options, std::string& out) {
     StringOut to{out};
     print_to(to, insn, options);
-}
-
-std::optional<std::size_t> print_instruction_into(const Instruction& insn, const PrintOptions& options,
-                                                  std::span<char> buffer) {
-    return print_any(insn, options, buffer);
 }
 
 std::optional<std::size_t> print_with_operands(const Instruction& insn, const FixedText* fixed,

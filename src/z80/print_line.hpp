@@ -13,10 +13,6 @@
 
 namespace murke {
 
-// The text print_instruction gives, written into `buffer`; its length, or
-// nothing when it does not fit.
-std::optional<std::size_t> print_instruction_into(const Instruction& insn, const PrintOptions& options,
-                                                  std::span<char> buffer);
 // The text of an instruction line that its shape fixes: the mnemonic, the
 // tab and the fixed operands, and the places where the operands that the
 // bytes give go. Made at compile time for every shape by the printer, so
@@ -34,14 +30,15 @@ struct FixedText {
 // In the order of the shape table (shape_index).
 extern const std::array<FixedText, shape_count> fixed_texts;
 
-// print_instruction_into for an instruction with an operand from its bytes,
-// by its shape's fixed text, or without one.
+// print_instruction_into (below) for a line that takes operands from the
+// bytes, or has no fixed text.
 std::optional<std::size_t> print_with_operands(const Instruction& insn, const FixedText* fixed,
                                               const PrintOptions& options, std::span<char> buffer);
 
-// The same for an instruction that the decoder read by `shape` (nothing when
-// it answered none): the text the shape fixes is copied whole. Inline, as
-// most lines are such a copy alone.
+// The text print_instruction gives for an instruction that the decoder read
+// by `shape` (nothing when it answered none), written into `buffer`; its
+// length, or nothing when it does not fit. The text the shape fixes is
+// copied whole; inline, as most lines are such a copy alone.
 inline std::optional<std::size_t> print_instruction_into(const Instruction& insn, const Shape* shape,
                                                          const PrintOptions& options, std::span<char> buffer) {
     const FixedText* fixed = shape ? &fixed_texts[shape_index(*shape)] : nullptr;
