@@ -42,11 +42,6 @@ void InstructionStream::end_function() {
     sink_.emit("\tENDFUNC\n");
 }
 
-std::optional<std::uint16_t> InstructionStream::relocated_word_at(std::size_t offset) const {
-    if (!complete() || offset + 2 > input_.module.code_length) return std::nullopt;
-    return relocation_entry_at(input_.labels, static_cast<std::uint16_t>(offset));
-}
-
 std::optional<std::uint16_t> InstructionStream::crossed_word(const Instruction& insn) const {
     // A word operand is always the last two bytes of the instruction itself.
     const std::size_t own = names_its_word(insn) ? pc_ + insn.byte_count - 2u : 0x10000;

@@ -77,8 +77,12 @@ public:
     // -E: the listing complete for re-assembly.
     bool complete() const { return input_.options.complete; }
     // Under -E, the relocation entry whose word starts at `offset` and lies
-    // within the code; otherwise nothing.
-    std::optional<std::uint16_t> relocated_word_at(std::size_t offset) const;
+    // within the code; otherwise nothing. Inline, as string recognition asks
+    // it for every byte it scans.
+    std::optional<std::uint16_t> relocated_word_at(std::size_t offset) const {
+        if (!complete() || offset + 2 > input_.module.code_length) return std::nullopt;
+        return relocation_entry_at(input_.labels, static_cast<std::uint16_t>(offset));
+    }
     // Under -E, the first relocated word that `insn`, decoded at the
     // position, would take into its bytes other than as its word operand.
     std::optional<std::uint16_t> crossed_word(const Instruction& insn) const;
