@@ -45,21 +45,40 @@ extern const std::array<Instruction, shape_count> fixed_instructions;
 const Shape* decode_any_instruction(const DecodeInput& input, std::uint16_t pc, std::uint16_t& relocation,
                                     Instruction& insn);
 
-// The same, inline for the commonest case: a loaded unprefixed opcode
-// without operand bytes takes its instruction as the opcode fixes it.
+// The same, inline for the commonest cases: a loaded unprefixed opcode
+// without operand bytes, or with one byte operand (n, a port) that is loaded
+// and holds no label, takes its instruction as the opcode fixes it, and the
+// byte.
 inline const Shape* decode_instruction(const DecodeInput& input, std::uint16_t pc, std::uint16_t& relocation,
                                        Instruction& insn) {
-    if (pc < input.module.loaded) {
-        const std::uint8_t b1 = input.module.code_buffer[pc];
+    const FunctionModule& module = input.module;
+    if (pc < module.loaded) {
+        const std::uint8_t b1 = module.code_buffer[pc];
         const Shape& shape = shape_of(Group::main, b1);
-        if (shape.kind == ShapeKind::instruction && shape.operand_bytes == 0 &&
+        if (shape.kind == ShapeKind::instruction && shape.operand_bytes <= 1 &&
             !(input.options.only_8080 && z80_only(b1))) {
-            insn = fixed_instructions[static_cast<std::size_t>(Group::main) * 256 + b1];
-            insn.address = pc;
-            insn.bytes = {b1};
-            insn.byte_count = 1;
-            insn.length = 1;
-            return &shape;
+            const Instruction& fixed = fixed_instructions[static_cast<std::size_t>(Group::main) * 256 + b1];
+            if (shape.operand_bytes == 0) {
+                insn = fixed;
+                insn.address = pc;
+                insn.bytes = {b1};
+                insn.byte_count = 1;
+                insn.length = 1;
+                return &shape;
+            }
+            const std::size_t i = shape.operands[0].slot == Slot::byte ? 0 : 1;
+            const std::size_t next = pc + 1u;
+            if (shape.operands[i].slot == Slot::byte && next < module.code_length && next < module.loaded &&
+                !label_at(input.labels, static_cast<std::uint16_t>(next))) {
+                const std::uint8_t n = module.code_buffer[next];
+                insn = fixed;
+                insn.operands[i].value = n;
+                insn.address = pc;
+                insn.bytes = {b1, n};
+                insn.byte_count = 2;
+                insn.length = 2;
+                return &shape;
+            }
         }
     }
     return decode_any_instruction(input, pc, relocation, insn);
