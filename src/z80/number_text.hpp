@@ -9,8 +9,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace murke {
 
@@ -71,10 +73,15 @@ constexpr NumberText label_text(unsigned number, bool definition) {
         // The four places of every label number below 10000, two at a time.
         const std::size_t high = 2 * (number / 100);
         const std::size_t low = 2 * (number % 100);
-        t.text[1] = decimal_pairs[high];
-        t.text[2] = decimal_pairs[high + 1];
-        t.text[3] = decimal_pairs[low];
-        t.text[4] = decimal_pairs[low + 1];
+        if (std::is_constant_evaluated()) {
+            t.text[1] = decimal_pairs[high];
+            t.text[2] = decimal_pairs[high + 1];
+            t.text[3] = decimal_pairs[low];
+            t.text[4] = decimal_pairs[low + 1];
+        } else {
+            std::memcpy(t.text + 1, &decimal_pairs[high], 2);
+            std::memcpy(t.text + 3, &decimal_pairs[low], 2);
+        }
     } else {
         end = put<10>(t, 1, number, 4);
     }
