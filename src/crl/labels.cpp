@@ -3,18 +3,23 @@
 // label at an offset, and the relocated word that starts there.
 #include "crl/labels.hpp"
 
+#include <new>
+
 namespace murke {
 
 void reserve_label_table(LabelTable& t) {
     t.label_target.resize(label_slots);
     t.label_number.resize(label_slots);
     t.entry_offset.resize(label_slots);
-    t.number_plus_one_at.assign(label_index_size, 0);
-    t.entry_plus_one_at.assign(label_index_size, 0);
+    for (ZeroedIndex* index : {&t.number_plus_one_at, &t.entry_plus_one_at}) {
+        index->words.reset(static_cast<std::uint16_t*>(std::calloc(label_index_size, sizeof(std::uint16_t))));
+        if (!index->allocated()) throw std::bad_alloc();
+    }
+    t.label_bits.assign(label_bit_words, 0);
 }
 
 void build_labels(const FunctionModule& m, LabelTable& t) {
-    if (t.number_plus_one_at.size() < label_index_size || t.entry_plus_one_at.size() < label_index_size ||
+    if (!t.number_plus_one_at.allocated() || !t.entry_plus_one_at.allocated() || t.label_bits.size() < label_bit_words ||
         t.label_target.size() < label_slots || t.entry_offset.size() < label_slots) {
         reserve_label_table(t);
     }
@@ -22,7 +27,10 @@ void build_labels(const FunctionModule& m, LabelTable& t) {
     for (std::uint16_t i = 0; i < m.relocation_count; ++i) {
         const std::uint16_t target = code_word(m, m.relocations[i]);
         std::uint16_t& slot = t.number_plus_one_at[target];
-        if (slot == 0) slot = static_cast<std::uint16_t>(++t.next_label_number);
+        if (slot == 0) {
+            slot = static_cast<std::uint16_t>(++t.next_label_number);
+            t.label_bits[target / 64] |= std::uint64_t{1} << (target % 64);
+        }
         std::uint16_t& entry = t.entry_plus_one_at[m.relocations[i]];
         if (entry == 0) entry = static_cast<std::uint16_t>(i + 1);
         t.entry_offset[i] = m.relocations[i];
@@ -35,6 +43,7 @@ void build_labels(const FunctionModule& m, LabelTable& t) {
 void clear_labels(LabelTable& t) {
     for (std::uint16_t i = 0; i < t.label_count; ++i) {
         t.number_plus_one_at[t.label_target[i]] = 0;
+        t.label_bits[t.label_target[i] / 64] = 0;
         t.entry_plus_one_at[t.entry_offset[i]] = 0;
     }
     t.label_count = 0;

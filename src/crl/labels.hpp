@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -12,6 +14,24 @@ namespace murke {
 
 inline constexpr std::size_t label_index_size = 0x10000;
 
+// A zeroed array of `label_index_size` words from calloc, whose pages the
+// system supplies only when they are first touched: a run touches few of the
+// 65536 offsets, and zeroing all of them up front would fault in 128 KiB.
+struct ZeroedIndex {
+    struct Free {
+        void operator()(std::uint16_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<std::uint16_t[], Free> words;
+
+    bool allocated() const { return words != nullptr; }
+    std::uint16_t& operator[](std::size_t offset) { return words[offset]; }
+    std::uint16_t operator[](std::size_t offset) const { return words[offset]; }
+};
+
+// One bit per code offset: whether a label lies there. Asked at every
+// instruction start and operand byte, it keeps those reads within 8 KiB.
+inline constexpr std::size_t label_bit_words = label_index_size / 64;
+
 struct LabelTable {
     std::vector<std::uint16_t> label_target;  // per relocation entry
     std::vector<std::uint16_t> label_number;  // per relocation entry
@@ -20,10 +40,11 @@ struct LabelTable {
     std::uint16_t next_label_number = 0;
     // For every code offset, 1 + the number of the first entry targeting it,
     // or 0: answers the first-match lookups without scanning the entries.
-    std::vector<std::uint16_t> number_plus_one_at;
+    ZeroedIndex number_plus_one_at;
+    std::vector<std::uint64_t> label_bits;  // label_bit_words words
     // For every code offset, 1 + the number of the first entry whose word
     // starts there, or 0: finds a relocated word by its offset.
-    std::vector<std::uint16_t> entry_plus_one_at;
+    ZeroedIndex entry_plus_one_at;
 };
 
 // Gives `labels` room for max_labels entries and the index over every code
@@ -50,7 +71,7 @@ inline std::optional<std::uint16_t> relocation_entry_at(const LabelTable& labels
 }
 
 inline bool label_at(const LabelTable& labels, std::uint16_t offset) {
-    return labels.number_plus_one_at[offset] != 0;
+    return (labels.label_bits[offset / 64] >> (offset % 64) & 1) != 0;
 }
 
 }  // namespace murke

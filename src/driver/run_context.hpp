@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,8 +30,10 @@ struct RunContext {
     std::string input_path;
     FileIdentity input_identity;
     // The bytes of the input that a CRL file can address, read once at
-    // start-up; the directory and every module are taken from them.
-    std::vector<std::uint8_t> input_bytes;
+    // start-up into `input_storage`; the directory and every module are
+    // taken from them.
+    std::unique_ptr<std::uint8_t[]> input_storage;
+    std::span<const std::uint8_t> input_bytes;
 };
 
 }  // namespace murke

@@ -87,11 +87,13 @@ Ending find_input_file(RunContext& ctx, const std::string& typed) {
 // its end. A short read is no error; the loader refuses what it lacks.
 Ending read_input(RunContext& ctx, InputFile& input) {
     try {
-        ctx.input_bytes.resize(crl_file_reach);
+        // Not zeroed first: only the pages the read fills are touched.
+        ctx.input_storage = std::make_unique_for_overwrite<std::uint8_t[]>(crl_file_reach);
     } catch (const std::bad_alloc&) {
         return fail(ctx.platform, messages::tables_not_reserved);
     }
-    ctx.input_bytes.resize(input.read(ctx.input_bytes));
+    const std::span<std::uint8_t> room(ctx.input_storage.get(), crl_file_reach);
+    ctx.input_bytes = room.first(input.read(room));
     return {};
 }
 

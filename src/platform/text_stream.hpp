@@ -25,7 +25,7 @@ struct TextStream {
     ~TextStream();
 
     std::unique_ptr<OutputFile> file;
-    std::array<std::uint8_t, buffer_size> buffer{};
+    std::array<std::uint8_t, buffer_size> buffer;  // not zeroed: only `used` bytes count
     std::size_t used = 0;
     // A write to the file failed since the stream was opened; it stays set
     // so that a failure inside a buffered put is not lost.
