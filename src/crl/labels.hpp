@@ -73,5 +73,14 @@ inline std::optional<std::uint16_t> relocation_entry_at(const LabelTable& labels
 inline bool label_at(const LabelTable& labels, std::uint16_t offset) {
     return (labels.label_bits[offset / 64] >> (offset % 64) & 1) != 0;
 }
+// Whether a label lies on one of the `count` (1 to 3) offsets from `offset`
+// on, all of them below 65536: one or two words of the bitmap.
+inline bool label_within(const LabelTable& labels, std::uint16_t offset, unsigned count) {
+    const std::size_t word = offset / 64;
+    const unsigned bit = offset % 64;
+    std::uint64_t bits = labels.label_bits[word] >> bit;
+    if (bit + count > 64) bits |= labels.label_bits[word + 1] << (64 - bit);
+    return (bits & ((std::uint64_t{1} << count) - 1)) != 0;
+}
 
 }  // namespace murke

@@ -62,10 +62,8 @@ struct Reader {
     // Whether a label falls on one of the `count` (1 to 3) bytes from pc on.
     bool label_within(int count) const {
         if (roomy) {
-            // All of them lie inside the code: three entries of the index at once.
-            const std::uint16_t* at = input.labels.number_plus_one_at.data() + pc;
-            const unsigned window = count == 1 ? at[0] : count == 2 ? at[0] | at[1] : at[0] | at[1] | at[2];
-            return window != 0;
+            // All of them lie inside the code: one test of the label bitmap.
+            return murke::label_within(input.labels, pc, static_cast<unsigned>(count));
         }
         for (int k = 0; k < count; ++k) {
             if (label_at(input.labels, static_cast<std::uint16_t>(pc + k))) return true;
