@@ -24,20 +24,29 @@ void build_labels(const FunctionModule& m, LabelTable& t) {
         reserve_label_table(t);
     }
     clear_labels(t);
-    for (std::uint16_t i = 0; i < m.relocation_count; ++i) {
-        const std::uint16_t target = code_word(m, m.relocations[i]);
-        std::uint16_t& slot = t.number_plus_one_at[target];
+    // The arrays are reached through locals: stores into 16-bit entries could
+    // otherwise be the table's own counters, and every one would reload them.
+    std::uint16_t* const number_at = t.number_plus_one_at.words.get();
+    std::uint16_t* const entry_at = t.entry_plus_one_at.words.get();
+    std::uint64_t* const bits = t.label_bits.data();
+    std::uint16_t next_number = 0;
+    const std::uint16_t count = m.relocation_count;
+    for (std::uint16_t i = 0; i < count; ++i) {
+        const std::uint16_t offset = m.relocations[i];
+        const std::uint16_t target = code_word(m, offset);
+        std::uint16_t& slot = number_at[target];
         if (slot == 0) {
-            slot = static_cast<std::uint16_t>(++t.next_label_number);
-            t.label_bits[target / 64] |= std::uint64_t{1} << (target % 64);
+            slot = ++next_number;
+            bits[target / 64] |= std::uint64_t{1} << (target % 64);
         }
-        std::uint16_t& entry = t.entry_plus_one_at[m.relocations[i]];
+        std::uint16_t& entry = entry_at[offset];
         if (entry == 0) entry = static_cast<std::uint16_t>(i + 1);
-        t.entry_offset[i] = m.relocations[i];
+        t.entry_offset[i] = offset;
         t.label_target[i] = target;
         t.label_number[i] = static_cast<std::uint16_t>(slot - 1);
-        t.label_count = static_cast<std::uint16_t>(i + 1);
     }
+    t.label_count = count;
+    t.next_label_number = next_number;
 }
 
 void clear_labels(LabelTable& t) {
