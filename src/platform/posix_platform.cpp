@@ -64,7 +64,8 @@ PosixPlatform::~PosixPlatform() {
 
 PosixPlatform::Stream PosixPlatform::stream_on(int fd, WriteResult (*write)(int, std::span<const std::uint8_t>)) {
     const int own = open_own_writer(fd);
-    return Stream{own >= 0 ? own : fd, own >= 0, write, std::vector<char>(buffer_size_for(fd))};
+    const std::size_t capacity = buffer_size_for(fd);
+    return Stream{own >= 0 ? own : fd, own >= 0, write, std::make_unique_for_overwrite<char[]>(capacity), capacity};
 }
 
 // After a failed write nothing more is tried: the reader is gone or the disk
@@ -86,17 +87,17 @@ ConsoleFailure PosixPlatform::console_failure() const {
 
 void PosixPlatform::append(Stream& stream, std::string_view bytes) {
     if (bytes.empty()) return;
-    if (stream.used + bytes.size() > stream.buffer.size()) write_out(stream);
-    if (bytes.size() >= stream.buffer.size()) {
+    if (stream.used + bytes.size() > stream.capacity) write_out(stream);
+    if (bytes.size() >= stream.capacity) {
         write_now(stream, bytes);
         return;
     }
-    std::memcpy(stream.buffer.data() + stream.used, bytes.data(), bytes.size());
+    std::memcpy(stream.buffer.get() + stream.used, bytes.data(), bytes.size());
     stream.used += bytes.size();
 }
 
 void PosixPlatform::write_out(Stream& stream) {
-    write_now(stream, std::string_view(stream.buffer.data(), stream.used));
+    write_now(stream, std::string_view(stream.buffer.get(), stream.used));
     stream.used = 0;
 }
 

@@ -2,8 +2,9 @@
 #pragma once
 
 #include <signal.h>
+
+#include <memory>
 #include <string>
-#include <vector>
 #include <unistd.h>
 
 #include "platform/fd_io.hpp"
@@ -75,7 +76,8 @@ private:
         int fd;
         bool own;
         WriteResult (*write)(int, std::span<const std::uint8_t>);
-        std::vector<char> buffer;  // its size is the buffer's capacity
+        std::unique_ptr<char[]> buffer;  // not zeroed: only the pages written are touched
+        std::size_t capacity;
         std::size_t used = 0;
         bool failed = false;
         int error = 0;
