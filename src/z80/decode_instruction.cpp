@@ -271,6 +271,37 @@ void name_relocated_word(const DecodeInput& input, std::uint16_t entry, Operand&
     }
 }
 
+const Shape* decode_word_instruction(const DecodeInput& input, std::uint16_t pc, std::uint16_t& relocation,
+                                     Instruction& insn) {
+    const FunctionModule& module = input.module;
+    if (pc + 3u > std::min<std::size_t>(module.code_length, module.loaded)) return nullptr;
+    const std::uint8_t b1 = module.code_buffer[pc];
+    const Shape& shape = shape_of(Group::main, b1);
+    const auto offset = static_cast<std::uint16_t>(pc + 1);
+    if (label_within(input.labels, offset, 2)) return nullptr;
+    std::optional<std::uint16_t> entry;
+    if (input.options.complete) {
+        entry = relocation_entry_at(input.labels, offset);
+    } else if (module.relocations[relocation] == offset) {
+        entry = relocation;
+    }
+    if (!entry && is_branch(shape.mnemonic)) return nullptr;
+    const std::uint8_t low = module.code_buffer[offset];
+    const std::uint8_t high = module.code_buffer[offset + 1u];
+    insn = fixed_instructions[static_cast<std::size_t>(Group::main) * 256 + b1];
+    Operand& word = insn.operands[shape.operands[0].slot == Slot::word ? 0 : 1];
+    word.value = little_endian_word(low, high);
+    if (entry) {
+        name_relocated_word(input, *entry, word);
+        if (!input.options.complete) ++relocation;
+    }
+    insn.address = pc;
+    insn.bytes = {b1, low, high};
+    insn.byte_count = 3;
+    insn.length = 3;
+    return &shape;
+}
+
 const Shape* decode_any_instruction(const DecodeInput& input, std::uint16_t pc, std::uint16_t& relocation,
                                     Instruction& insn) {
     if (pc + 4u <= std::min<std::size_t>(input.module.code_length, input.module.loaded)) {

@@ -45,18 +45,29 @@ extern const std::array<Instruction, shape_count> fixed_instructions;
 const Shape* decode_any_instruction(const DecodeInput& input, std::uint16_t pc, std::uint16_t& relocation,
                                     Instruction& insn);
 
-// The same, inline for the commonest cases: a loaded unprefixed opcode
-// without operand bytes, or with one byte operand (n, a port) that is loaded
-// and holds no label, takes its instruction as the opcode fixes it, and the
-// byte.
+// An unprefixed opcode with a word behind it (LD rr,nn, JP nn, LD (nn),A
+// and the like), loaded whole and without a label inside: the instruction as
+// the opcode fixes it and its word, named when it is relocated. Nothing for
+// any other, and for a JP or CALL on a plain number, which may be a run-time
+// routine's call: decode_any_instruction decodes those.
+const Shape* decode_word_instruction(const DecodeInput& input, std::uint16_t pc, std::uint16_t& relocation,
+                                     Instruction& insn);
+
+// The same as decode_any_instruction, inline for the commonest cases: a
+// loaded unprefixed opcode without operand bytes, or with one byte operand
+// (n, a port) that is loaded and holds no label, takes its instruction as the
+// opcode fixes it, and the byte; one with a word operand goes first to
+// decode_word_instruction.
 inline const Shape* decode_instruction(const DecodeInput& input, std::uint16_t pc, std::uint16_t& relocation,
                                        Instruction& insn) {
     const FunctionModule& module = input.module;
     if (pc < module.loaded) {
         const std::uint8_t b1 = module.code_buffer[pc];
         const Shape& shape = shape_of(Group::main, b1);
-        if (shape.kind == ShapeKind::instruction && shape.operand_bytes <= 1 &&
-            !(input.options.only_8080 && z80_only(b1))) {
+        if (shape.kind == ShapeKind::instruction && shape.operand_bytes == 2) {
+            if (const Shape* word_shape = decode_word_instruction(input, pc, relocation, insn)) return word_shape;
+        } else if (shape.kind == ShapeKind::instruction && shape.operand_bytes <= 1 &&
+                   !(input.options.only_8080 && z80_only(b1))) {
             const Instruction& fixed = fixed_instructions[static_cast<std::size_t>(Group::main) * 256 + b1];
             if (shape.operand_bytes == 0) {
                 insn = fixed;
