@@ -1,5 +1,5 @@
 // Numbers are written as the listing writes them (0C3H, 12, 12D) or in
-// binary (1010B); names are upper-cased before they are looked up.
+// binary (1010B); names are found in either case.
 #include "assembler/expression.hpp"
 
 #include <algorithm>
@@ -36,40 +36,50 @@ std::int64_t number_of(std::string_view token) {
     return n;
 }
 
-std::size_t name_hash(std::string_view name) {
+std::uint32_t name_hash(std::string_view name) {
     std::uint32_t h = 2166136261u;  // FNV-1a
-    for (const char c : name) h = (h ^ static_cast<std::uint8_t>(c)) * 16777619u;
+    for (const char c : name) h = (h ^ static_cast<std::uint8_t>(upper_char(c))) * 16777619u;
     return h;
 }
 
-// The slot of `name`, or the free slot where it belongs. Names are never
-// empty, so an empty one marks a free slot.
-std::size_t slot_of(const SymbolTable& table, std::string_view name) {
+bool in_use(const SymbolTable& table, const SymbolSlot& slot) { return slot.generation == table.generation; }
+
+// The slot of `name`, or the free slot where it belongs.
+std::size_t slot_of(const SymbolTable& table, std::string_view name, std::uint32_t hash) {
     const std::size_t mask = table.slots.size() - 1;
-    std::size_t i = name_hash(name) & mask;
-    while (!table.slots[i].name.empty() && table.slots[i].name != name) i = (i + 1) & mask;
+    std::size_t i = hash & mask;
+    while (in_use(table, table.slots[i]) && (table.slots[i].hash != hash || !same_name(table.slots[i].name, name))) {
+        i = (i + 1) & mask;
+    }
     return i;
 }
 
-void grow(SymbolTable& table, std::size_t names) {
-    std::size_t size = 16;
-    while (size < 2 * names) size *= 2;
-    if (size <= table.slots.size()) return;
-    std::vector<SymbolSlot> old(size);
+void grow(SymbolTable& table) {
+    std::vector<SymbolSlot> old(table.slots.empty() ? 256 : 2 * table.slots.size());
     old.swap(table.slots);
+    const std::size_t mask = table.slots.size() - 1;
     for (const SymbolSlot& slot : old) {
-        if (!slot.name.empty()) table.slots[slot_of(table, slot.name)] = slot;
+        if (!in_use(table, slot)) continue;
+        std::size_t i = slot.hash & mask;
+        while (in_use(table, table.slots[i])) i = (i + 1) & mask;
+        table.slots[i] = slot;
     }
 }
 
 }  // namespace
 
-void reserve_symbols(SymbolTable& table, std::size_t names) { grow(table, names); }
+void clear_symbols(SymbolTable& table) {
+    table.count = 0;
+    if (++table.generation != 0) return;
+    // After 2^32 generations the old ones would come back: start afresh.
+    table.generation = 1;
+    for (SymbolSlot& slot : table.slots) slot.generation = 0;
+}
 
 const Symbol* find_symbol(const SymbolTable& table, std::string_view name) {
     if (table.slots.empty()) return nullptr;
-    const SymbolSlot& slot = table.slots[slot_of(table, name)];
-    return slot.name.empty() ? nullptr : &slot.symbol;
+    const SymbolSlot& slot = table.slots[slot_of(table, name, name_hash(name))];
+    return in_use(table, slot) ? &slot.symbol : nullptr;
 }
 
 Symbol* find_symbol(SymbolTable& table, std::string_view name) {
@@ -77,26 +87,24 @@ Symbol* find_symbol(SymbolTable& table, std::string_view name) {
 }
 
 std::pair<Symbol*, bool> add_symbol(SymbolTable& table, std::string_view name, const Symbol& symbol) {
-    if (2 * (table.count + 1) > table.slots.size()) grow(table, table.count + 1);
-    SymbolSlot& slot = table.slots[slot_of(table, name)];
-    if (!slot.name.empty()) return {&slot.symbol, false};
-    slot = {name, symbol};
+    if (2 * (table.count + 1) > table.slots.size()) grow(table);
+    const std::uint32_t hash = name_hash(name);
+    SymbolSlot& slot = table.slots[slot_of(table, name, hash)];
+    if (in_use(table, slot)) return {&slot.symbol, false};
+    slot = {name, hash, table.generation, symbol};
     ++table.count;
     return {&slot.symbol, true};
 }
 
-Evaluation evaluate(std::string_view text, std::string_view upper, const SymbolTable& symbols, std::int32_t dollar) {
-    Evaluation e;
-    const auto fail = [&](std::string why) {
-        e.error = std::move(why);
-        return e;
-    };
+void evaluate(std::string_view text, const SymbolTable& symbols, std::int32_t dollar, Evaluation& e) {
+    e.value = {};
+    e.undefined.clear();
+    e.error.clear();
     std::size_t i = 0;
     const auto skip = [&] {
         while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     };
-    bool first = true;
-    for (;;) {
+    for (bool first = true;; first = false) {
         skip();
         int sign = 1;
         if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
@@ -104,9 +112,13 @@ Evaluation evaluate(std::string_view text, std::string_view upper, const SymbolT
             ++i;
             skip();
         } else if (!first) {
-            return fail("expected + or - in '" + std::string(text) + "'");
+            e.error = "expected + or - in '" + std::string(text) + "'";
+            return;
         }
-        if (i >= text.size()) return fail("missing value in '" + std::string(text) + "'");
+        if (i >= text.size()) {
+            e.error = "missing value in '" + std::string(text) + "'";
+            return;
+        }
         const std::size_t start = i;
         if (text[i] == '$') {
             ++i;
@@ -117,31 +129,30 @@ Evaluation evaluate(std::string_view text, std::string_view upper, const SymbolT
             const std::string_view token = text.substr(start, i - start);
             if (!is_name_start(token[0])) {
                 const std::int64_t n = number_of(token);
-                if (n < 0) return fail("bad number '" + std::string(token) + "'");
-                e.value.number += sign * static_cast<std::int32_t>(n);
-            } else {
-                const std::string_view name = upper.substr(start, i - start);
-                const Symbol* found = find_symbol(symbols, name);
-                if (!found || !found->known) {
-                    if (std::find(e.undefined.begin(), e.undefined.end(), name) == e.undefined.end()) {
-                        e.undefined.emplace_back(name);
-                    }
-                } else {
-                    e.value.number += sign * found->value.number;
-                    e.value.addresses += sign * found->value.addresses;
+                if (n < 0) {
+                    e.error = "bad number '" + std::string(token) + "'";
+                    return;
                 }
+                e.value.number += sign * static_cast<std::int32_t>(n);
+            } else if (const Symbol* found = find_symbol(symbols, token); found && found->known) {
+                e.value.number += sign * found->value.number;
+                e.value.addresses += sign * found->value.addresses;
+            } else if (std::none_of(e.undefined.begin(), e.undefined.end(),
+                                    [&](std::string_view u) { return same_name(u, token); })) {
+                e.undefined.push_back(token);
             }
         } else {
-            return fail("unexpected '" + std::string(1, text[i]) + "' in '" + std::string(text) + "'");
+            e.error = "unexpected '" + std::string(1, text[i]) + "' in '" + std::string(text) + "'";
+            return;
         }
         // Far past every field's range; keeps long sums from overflowing.
         if (e.value.number > 0xFFFFFF || e.value.number < -0xFFFFFF || e.value.addresses > 255 ||
             e.value.addresses < -255) {
-            return fail("value too large in '" + std::string(text) + "'");
+            e.error = "value too large in '" + std::string(text) + "'";
+            return;
         }
-        first = false;
         skip();
-        if (i >= text.size()) return e;
+        if (i >= text.size()) return;
     }
 }
 

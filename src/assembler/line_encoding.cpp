@@ -5,41 +5,23 @@
 
 #include <algorithm>
 
+#include "assembler/listing_syntax.hpp"
+
 namespace murke {
 
 namespace {
-
-template <typename Names>
-std::optional<std::size_t> index_of(const Names& names, std::string_view name) {
-    const auto it = std::find(names.begin(), names.end(), name);
-    if (it == names.end()) return std::nullopt;
-    return static_cast<std::size_t>(it - names.begin());
-}
 
 bool is_relative(Mnemonic m) { return m == Mnemonic::JR || m == Mnemonic::DJNZ; }
 bool takes_bit_number(Mnemonic m) { return m == Mnemonic::BIT || m == Mnemonic::RES || m == Mnemonic::SET; }
 bool takes_port(Mnemonic m) { return m == Mnemonic::IN || m == Mnemonic::OUT; }
 
-// C stays a register: the encoder takes it where a condition stands.
-Operand register_or_condition(std::string_view name) {
-    Operand o;
-    if (const auto c = index_of(condition_names, name); c && name != "C") {
-        o.kind = OperandKind::condition;
-        o.condition = static_cast<Condition>(*c);
-    } else if (const auto r = index_of(register_names, name)) {
-        o.reg = static_cast<Reg>(*r);
-        o.kind = o.reg < Reg::BC ? OperandKind::reg8 : OperandKind::reg16;
-    }
-    return o;
-}
-
 std::optional<Operand> operand_of(Mnemonic m, std::size_t index, const OperandText& form, std::int32_t value,
                                   std::string& error) {
     Operand o;
     switch (form.kind) {
-    case OperandSyntax::name: return register_or_condition(form.name);
+    case OperandSyntax::name: return form.named;
     case OperandSyntax::register_indirect:
-        o = register_or_condition(form.name);
+        o = form.named;
         o.kind = OperandKind::reg_indirect;
         return o;
     case OperandSyntax::indexed:
@@ -47,7 +29,7 @@ std::optional<Operand> operand_of(Mnemonic m, std::size_t index, const OperandTe
             error = "displacement " + std::to_string(value) + " is not within -128 to 127";
             return std::nullopt;
         }
-        o = register_or_condition(form.name);
+        o = form.named;
         o.kind = OperandKind::indexed;
         o.displacement = static_cast<std::int8_t>(value);
         return o;
@@ -74,9 +56,9 @@ bool is_negative_byte(const Operand& o, std::int32_t value) {
 
 LineEncoding encode_line(std::optional<Mnemonic> m, std::string_view name, std::span<const OperandText> forms,
                          std::span<const std::int32_t> values, std::uint16_t address) {
-    if (!m) return {std::nullopt, {}, "the Z80 has no instruction " + std::string(name)};
+    if (!m) return {std::nullopt, {}, "the Z80 has no instruction " + upper_text(name)};
     Instruction insn;
-    if (forms.size() > insn.operands.size()) return {std::nullopt, {}, std::string(name) + ": too many operands"};
+    if (forms.size() > insn.operands.size()) return {std::nullopt, {}, upper_text(name) + ": too many operands"};
     insn.mnemonic = *m;
     insn.address = address;
     bool negative_byte = false;

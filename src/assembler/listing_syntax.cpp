@@ -39,7 +39,7 @@ bool is_af_prime(std::string_view text, std::size_t i) {
 std::optional<long> size_comment(std::string_view comment) {
     const std::string_view word = "SIZE";
     std::size_t i = skip_blanks(comment, 1);
-    if (comment.size() < i + word.size() || upper_text(comment.substr(i, word.size())) != word) return std::nullopt;
+    if (comment.size() < i + word.size() || !same_name(comment.substr(i, word.size()), word)) return std::nullopt;
     i = skip_blanks(comment, i + word.size());
     const std::string_view digits = trimmed(comment.substr(i));
     long n = 0;
@@ -65,7 +65,7 @@ std::string_view trimmed(std::string_view text) {
 
 bool is_name(std::string_view text) { return !text.empty() && name_end(text, 0) == text.size(); }
 
-std::size_t string_end(std::string_view text, std::size_t open, std::string* bytes) {
+std::size_t string_end(std::string_view text, std::size_t open, std::vector<std::uint8_t>* bytes) {
     std::size_t i = open + 1;
     if (i < text.size() && text[i] == quote) {
         const std::size_t after = i + 1;
@@ -82,7 +82,7 @@ std::size_t string_end(std::string_view text, std::size_t open, std::string* byt
     }
     for (; i < text.size(); ++i) {
         if (text[i] != quote) {
-            if (bytes) bytes->push_back(text[i]);
+            if (bytes) bytes->push_back(static_cast<std::uint8_t>(text[i]));
         } else if (i + 1 < text.size() && text[i + 1] == quote) {
             if (bytes) bytes->push_back(quote);
             ++i;
@@ -109,7 +109,7 @@ std::size_t comment_start(std::string_view line) {
     }
 }
 
-SourceStatement parse_statement(std::string_view line, std::string_view upper) {
+SourceStatement parse_statement(std::string_view line) {
     SourceStatement s;
     const std::size_t comment = comment_start(line);
     const std::string_view code = line.substr(0, comment);
@@ -118,15 +118,15 @@ SourceStatement parse_statement(std::string_view line, std::string_view upper) {
     std::size_t i = skip_blanks(code, 0);
     std::size_t end = name_end(code, i);
     if (end > i && end < code.size() && code[end] == ':') {
-        s.label = upper.substr(i, end - i);
+        s.label = code.substr(i, end - i);
         i = skip_blanks(code, end + 1);
         end = name_end(code, i);
     } else if (end > i) {
         // NAME EQU VALUE, without a colon.
         const std::size_t next = skip_blanks(code, end);
         const std::size_t next_end = name_end(code, next);
-        if (next > end && upper.substr(next, next_end - next) == "EQU") {
-            s.label = upper.substr(i, end - i);
+        if (next > end && same_name(code.substr(next, next_end - next), "EQU")) {
+            s.label = code.substr(i, end - i);
             i = next;
             end = next_end;
         }
@@ -135,11 +135,10 @@ SourceStatement parse_statement(std::string_view line, std::string_view upper) {
         s.error = "no mnemonic at '" + std::string(trimmed(code.substr(i))) + "'";
         return s;
     }
-    s.mnemonic = upper.substr(i, end - i);
+    s.mnemonic = code.substr(i, end - i);
     s.operands = trimmed(code.substr(end));
-    s.upper_operands = upper.substr(static_cast<std::size_t>(s.operands.data() - line.data()), s.operands.size());
     if (!s.operands.empty() && end < code.size() && !is_blank(code[end])) {
-        s.error = "no blank between " + std::string(s.mnemonic) + " and its operands";
+        s.error = "no blank between " + upper_text(s.mnemonic) + " and its operands";
     }
     return s;
 }

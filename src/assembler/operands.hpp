@@ -8,12 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "murke/instruction.hpp"
+
 namespace murke {
 
-// The upper-case register or condition name that `text` is in any case, or
-// nothing; such names are never labels.
-std::optional<std::string_view> register_name_of(std::string_view text);
-inline bool is_register_name(std::string_view name) { return register_name_of(name).has_value(); }
+// The register or condition that `text` names in any case (kind reg8, reg16
+// or condition), or nothing; such names are never labels.
+std::optional<Operand> register_operand_of(std::string_view text);
+inline bool is_register_name(std::string_view name) { return register_operand_of(name).has_value(); }
 
 // The operand texts between commas outside strings, into `out`; error when
 // one is empty.
@@ -30,7 +32,7 @@ enum class OperandSyntax {
 
 struct OperandText {
     OperandSyntax kind = OperandSyntax::expression;
-    std::string_view name;        // the register, upper case
+    Operand named;                // the register or condition written, for the first three kinds
     std::string_view expression;  // the value to work out, when the kind has one
 };
 
@@ -41,12 +43,10 @@ inline bool has_value(OperandSyntax kind) {
            kind == OperandSyntax::indirect_expression;
 }
 
-// A DB or DW item: a string's bytes, or an expression.
-struct DataItem {
-    std::optional<std::string> string;
-    std::string_view expression;
-};
-
-std::vector<DataItem> data_items(std::string_view operands, std::string& error);
+// The items of a DB or DW line into `out`, each a string (opening with a
+// quote, its bytes read with string_end) or an expression; error when one is
+// malformed.
+void data_items(std::string_view operands, std::vector<std::string_view>& out, std::string& error);
+inline bool is_string_item(std::string_view item) { return !item.empty() && item.front() == '\''; }
 
 }  // namespace murke
