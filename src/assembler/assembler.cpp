@@ -73,6 +73,14 @@ struct CodeLine {
     std::string_view name;          // the mnemonic as written
     std::string_view operands;      // of a DB or DW line
     LineOperands instruction;       // the operand forms of an instruction line
+    // An instruction line whose one value, not known at first, is its word:
+    // its bytes with a stand-in there, and the kinds its operands took. The
+    // Z80 has no instruction whose immediate or address is a byte in one
+    // form and a word in another of the same operand kinds, so the value
+    // that comes later takes the same form.
+    bool word_later = false;
+    Encoded with_stand_in;
+    std::array<OperandKind, most_operands> kinds{};
 };
 
 struct PendingEqu {
@@ -125,11 +133,11 @@ public:
         case LineKind::db:
         case LineKind::dw:
             start_code();
-            data_line({word.kind, n, address_, 0, std::nullopt, s.mnemonic, s.operands, {}});
+            data_line(code_line(n, s, word));
             break;
         case LineKind::instruction:
             start_code();
-            instruction_line({word.kind, n, address_, 0, word.mnemonic, s.mnemonic, s.operands, {}});
+            instruction_line(code_line(n, s, word));
             break;
         }
         if (address_ > start) lines_at_.push_back({start, n});
@@ -203,6 +211,17 @@ private:
     }
 
     std::uint32_t origin() const { return jump_table_size(needed_.size()); }
+
+    CodeLine code_line(std::size_t n, const SourceStatement& s, const LineWord& word) const {
+        CodeLine line;
+        line.kind = word.kind;
+        line.number = n;
+        line.address = address_;
+        line.mnemonic = word.mnemonic;
+        line.name = s.mnemonic;
+        line.operands = s.operands;
+        return line;
+    }
 
     void start_code() {
         if (code_started_) return;
@@ -443,7 +462,7 @@ private:
             if (done && fits(done->place)) take_bytes(line.address, *done);
             return;
         }
-        line.room = length_with_stand_ins(line, unknown);
+        give_room(line, unknown);
         reserve(line.room);
         work_.later.push_back(line);
     }
@@ -459,6 +478,17 @@ private:
             ops.numbers[i] = ops.values[i].number;
         }
         if (failed) return;
+        if (line.word_later) {
+            const std::size_t i = value_operand(ops);
+            if (const std::int32_t v = ops.numbers[i]; v >= 0 && v <= 0xFFFF) {
+                EncodedLine done{line.with_stand_in, word_place(line.with_stand_in.word_position, line.kinds, ops)};
+                const std::uint8_t at = *done.encoded.word_position;
+                done.encoded.bytes[at] = static_cast<std::uint8_t>(v & 0xFF);
+                done.encoded.bytes[at + 1] = static_cast<std::uint8_t>(v >> 8);
+                take_bytes(line.address, done);
+                return;
+            }
+        }
         const std::optional<EncodedLine> done = encoded(line);
         if (!done || !fits(done->place)) return;
         if (done->encoded.length != line.room) {
@@ -496,7 +526,7 @@ private:
             operand_error(line.number, encoding.error);
             return std::nullopt;
         }
-        const WordPlace place = word_place(encoding, ops);
+        const WordPlace place = word_place(encoding.encoded->word_position, encoding.kinds, ops);
         for (std::size_t i = 0; i < ops.count; ++i) {
             if (place.not_fitting[i]) {
                 operand_error(line.number,
@@ -506,7 +536,21 @@ private:
         return EncodedLine{*encoding.encoded, place};
     }
 
-    static std::uint32_t length_with_stand_ins(const CodeLine& line, const std::array<bool, most_operands>& unknown) {
+    // The operand that has a value, of a line that has one.
+    static std::size_t value_operand(const LineOperands& ops) {
+        std::size_t i = 0;
+        while (i < ops.count && !has_value(ops.forms[i].kind)) ++i;
+        return i;
+    }
+
+    static std::size_t value_count(const LineOperands& ops) {
+        return static_cast<std::size_t>(std::count_if(ops.forms.begin(), ops.forms.begin() + static_cast<std::ptrdiff_t>(ops.count),
+                                                      [](const OperandText& f) { return has_value(f.kind); }));
+    }
+
+    // The room of a line with values not known yet: its length with stand-ins
+    // for them, or 0 when no stand-in gives an instruction.
+    static void give_room(CodeLine& line, const std::array<bool, most_operands>& unknown) {
         LineOperands ops = line.instruction;
         for (const std::int32_t stand_in : {static_cast<std::int32_t>(line.address), 0}) {
             for (std::size_t i = 0; i < ops.count; ++i) {
@@ -514,20 +558,27 @@ private:
             }
             const LineEncoding encoding = encode_line(line.mnemonic, line.name, ops.form_span(), ops.number_span(),
                                                       static_cast<std::uint16_t>(line.address));
-            if (encoding.encoded) return encoding.encoded->length;
+            if (!encoding.encoded) continue;
+            line.room = encoding.encoded->length;
+            if (encoding.encoded->word_position && value_count(ops) == 1) {
+                line.word_later = true;
+                line.with_stand_in = *encoding.encoded;
+                line.kinds = encoding.kinds;
+            }
+            return;
         }
-        return 0;
+        line.room = 0;
     }
 
     // An operand that is an address is relocated where it is the word of the
     // instruction, and refused where it is a byte; a relative jump takes it
     // as its target.
-    static WordPlace word_place(const LineEncoding& encoding, const LineOperands& ops) {
-        const std::optional<std::uint8_t>& word = encoding.encoded->word_position;
+    static WordPlace word_place(std::optional<std::uint8_t> word, const std::array<OperandKind, most_operands>& kinds,
+                                const LineOperands& ops) {
         WordPlace place;
         for (std::size_t i = 0; i < ops.count; ++i) {
             if (ops.values[i].addresses == 0) continue;
-            const OperandKind kind = encoding.kinds[i];
+            const OperandKind kind = kinds[i];
             if (kind == OperandKind::relative) continue;
             if ((kind == OperandKind::immediate || kind == OperandKind::memory) && word && !place.relocated_at) {
                 place.relocated_at = *word;

@@ -3,6 +3,7 @@
 #include "assembler/expression.hpp"
 
 #include <algorithm>
+#include <bit>
 
 #include "assembler/listing_syntax.hpp"
 
@@ -36,31 +37,43 @@ std::int64_t number_of(std::string_view token) {
     return n;
 }
 
-std::uint32_t name_hash(std::string_view name) {
-    std::uint32_t h = 2166136261u;  // FNV-1a
-    for (const char c : name) h = (h ^ static_cast<std::uint8_t>(upper_char(c))) * 16777619u;
-    return h;
+// The characters upper-cased, eight to a word: the whole name for the
+// names of a listing, which are at most eight long; longer ones are folded.
+std::uint64_t name_key(std::string_view name) {
+    std::uint64_t key = 0;
+    for (const char c : name) key = (key << 8 | key >> 56) ^ static_cast<std::uint8_t>(upper_char(c));
+    return key;
 }
+
+constexpr std::size_t longest_keyed_name = 8;
 
 bool in_use(const SymbolTable& table, const SymbolSlot& slot) { return slot.generation == table.generation; }
 
+bool same_slot_name(const SymbolSlot& slot, std::string_view name, std::uint64_t key) {
+    return slot.key == key && slot.name.size() == name.size() &&
+           (name.size() <= longest_keyed_name || same_name(slot.name, name));
+}
+
+std::size_t first_slot(const SymbolTable& table, std::uint64_t key) {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - table.size_bits));
+}
+
 // The slot of `name`, or the free slot where it belongs.
-std::size_t slot_of(const SymbolTable& table, std::string_view name, std::uint32_t hash) {
+std::size_t slot_of(const SymbolTable& table, std::string_view name, std::uint64_t key) {
     const std::size_t mask = table.slots.size() - 1;
-    std::size_t i = hash & mask;
-    while (in_use(table, table.slots[i]) && (table.slots[i].hash != hash || !same_name(table.slots[i].name, name))) {
-        i = (i + 1) & mask;
-    }
+    std::size_t i = first_slot(table, key);
+    while (in_use(table, table.slots[i]) && !same_slot_name(table.slots[i], name, key)) i = (i + 1) & mask;
     return i;
 }
 
 void grow(SymbolTable& table) {
     std::vector<SymbolSlot> old(table.slots.empty() ? 256 : 2 * table.slots.size());
     old.swap(table.slots);
+    table.size_bits = static_cast<unsigned>(std::countr_zero(table.slots.size()));
     const std::size_t mask = table.slots.size() - 1;
     for (const SymbolSlot& slot : old) {
         if (!in_use(table, slot)) continue;
-        std::size_t i = slot.hash & mask;
+        std::size_t i = first_slot(table, slot.key);
         while (in_use(table, table.slots[i])) i = (i + 1) & mask;
         table.slots[i] = slot;
     }
@@ -78,7 +91,7 @@ void clear_symbols(SymbolTable& table) {
 
 const Symbol* find_symbol(const SymbolTable& table, std::string_view name) {
     if (table.slots.empty()) return nullptr;
-    const SymbolSlot& slot = table.slots[slot_of(table, name, name_hash(name))];
+    const SymbolSlot& slot = table.slots[slot_of(table, name, name_key(name))];
     return in_use(table, slot) ? &slot.symbol : nullptr;
 }
 
@@ -88,10 +101,10 @@ Symbol* find_symbol(SymbolTable& table, std::string_view name) {
 
 std::pair<Symbol*, bool> add_symbol(SymbolTable& table, std::string_view name, const Symbol& symbol) {
     if (2 * (table.count + 1) > table.slots.size()) grow(table);
-    const std::uint32_t hash = name_hash(name);
-    SymbolSlot& slot = table.slots[slot_of(table, name, hash)];
+    const std::uint64_t key = name_key(name);
+    SymbolSlot& slot = table.slots[slot_of(table, name, key)];
     if (in_use(table, slot)) return {&slot.symbol, false};
-    slot = {name, hash, table.generation, symbol};
+    slot = {name, key, table.generation, symbol};
     ++table.count;
     return {&slot.symbol, true};
 }

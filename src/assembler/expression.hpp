@@ -31,12 +31,13 @@ struct Symbol {
 // older one is free, so that it costs nothing however large it has grown.
 struct SymbolSlot {
     std::string_view name;
-    std::uint32_t hash = 0;
+    std::uint64_t key = 0;  // the name's characters upper-cased, packed
     std::uint32_t generation = 0;  // the table's own when the slot is in use
     Symbol symbol;
 };
 struct SymbolTable {
     std::vector<SymbolSlot> slots;  // a power of two in size, at most half in use
+    unsigned size_bits = 0;
     std::size_t count = 0;
     std::uint32_t generation = 1;
 };

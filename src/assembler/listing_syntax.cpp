@@ -11,13 +11,6 @@ namespace {
 
 constexpr char quote = '\'';
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-std::size_t skip_blanks(std::string_view text, std::size_t i) {
-    while (i < text.size() && is_blank(text[i])) ++i;
-    return i;
-}
-
 std::size_t name_end(std::string_view text, std::size_t i) {
     if (i >= text.size() || !is_name_start(text[i])) return i;
     while (i < text.size() && is_name_char(text[i])) ++i;
@@ -56,13 +49,6 @@ std::string upper_text(std::string_view text) {
     return out;
 }
 
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = skip_blanks(text, 0);
-    std::size_t last = text.size();
-    while (last > first && is_blank(text[last - 1])) --last;
-    return text.substr(first, last - first);
-}
-
 bool is_name(std::string_view text) { return !text.empty() && name_end(text, 0) == text.size(); }
 
 std::size_t string_end(std::string_view text, std::size_t open, std::vector<std::uint8_t>* bytes) {
@@ -93,43 +79,43 @@ std::size_t string_end(std::string_view text, std::size_t open, std::vector<std:
     return std::string_view::npos;
 }
 
-// The ';' and the quote are found by the library's byte search, not a
-// character at a time: most lines have no quote at all.
-std::size_t comment_start(std::string_view line) {
-    for (std::size_t i = 0;;) {
-        const std::size_t semicolon = line.find(';', i);
-        const std::size_t open = line.substr(0, semicolon).find(quote, i);
-        if (open == std::string_view::npos) return semicolon;
-        if (is_af_prime(line, open)) {
-            i = open + 1;
+std::size_t comment_start(std::string_view line, std::size_t from) {
+    for (std::size_t i = from; i < line.size();) {
+        if (line[i] == ';') return i;
+        if (line[i] != quote || is_af_prime(line, i)) {
+            ++i;
             continue;
         }
-        i = string_end(line, open);
+        i = string_end(line, i);
         if (i == std::string_view::npos) return i;
     }
+    return std::string_view::npos;
 }
 
+// The label and the mnemonic are names, which hold no ';' and no quote: the
+// comment is looked for only behind them.
 SourceStatement parse_statement(std::string_view line) {
     SourceStatement s;
-    const std::size_t comment = comment_start(line);
-    const std::string_view code = line.substr(0, comment);
-    if (comment != std::string_view::npos && trimmed(code).empty()) s.size_comment = size_comment(line.substr(comment));
-
-    std::size_t i = skip_blanks(code, 0);
-    std::size_t end = name_end(code, i);
-    if (end > i && end < code.size() && code[end] == ':') {
-        s.label = code.substr(i, end - i);
-        i = skip_blanks(code, end + 1);
-        end = name_end(code, i);
+    std::size_t i = skip_blanks(line, 0);
+    std::size_t end = name_end(line, i);
+    if (end > i && end < line.size() && line[end] == ':') {
+        s.label = line.substr(i, end - i);
+        i = skip_blanks(line, end + 1);
+        end = name_end(line, i);
     } else if (end > i) {
         // NAME EQU VALUE, without a colon.
-        const std::size_t next = skip_blanks(code, end);
-        const std::size_t next_end = name_end(code, next);
-        if (next > end && same_name(code.substr(next, next_end - next), "EQU")) {
-            s.label = code.substr(i, end - i);
+        const std::size_t next = skip_blanks(line, end);
+        const std::size_t next_end = name_end(line, next);
+        if (next > end && same_name(line.substr(next, next_end - next), "EQU")) {
+            s.label = line.substr(i, end - i);
             i = next;
             end = next_end;
         }
+    }
+    const std::size_t comment = comment_start(line, end);
+    const std::string_view code = line.substr(0, comment);
+    if (i == code.size() && s.label.empty() && comment != std::string_view::npos) {
+        s.size_comment = size_comment(line.substr(comment));
     }
     if (i < code.size() && end == i) {
         s.error = "no mnemonic at '" + std::string(trimmed(code.substr(i))) + "'";
