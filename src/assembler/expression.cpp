@@ -39,9 +39,13 @@ std::int64_t number_of(std::string_view token) {
 
 // The characters upper-cased, eight to a word: the whole name for the
 // names of a listing, which are at most eight long; longer ones are folded.
+constexpr std::uint64_t next_key(std::uint64_t key, char c) {
+    return (key << 8 | key >> 56) ^ static_cast<std::uint8_t>(upper_char(c));
+}
+
 std::uint64_t name_key(std::string_view name) {
     std::uint64_t key = 0;
-    for (const char c : name) key = (key << 8 | key >> 56) ^ static_cast<std::uint8_t>(upper_char(c));
+    for (const char c : name) key = next_key(key, c);
     return key;
 }
 
@@ -79,6 +83,12 @@ void grow(SymbolTable& table) {
     }
 }
 
+const Symbol* find_keyed(const SymbolTable& table, std::string_view name, std::uint64_t key) {
+    if (table.slots.empty()) return nullptr;
+    const SymbolSlot& slot = table.slots[slot_of(table, name, key)];
+    return in_use(table, slot) ? &slot.symbol : nullptr;
+}
+
 }  // namespace
 
 void clear_symbols(SymbolTable& table) {
@@ -90,9 +100,7 @@ void clear_symbols(SymbolTable& table) {
 }
 
 const Symbol* find_symbol(const SymbolTable& table, std::string_view name) {
-    if (table.slots.empty()) return nullptr;
-    const SymbolSlot& slot = table.slots[slot_of(table, name, name_key(name))];
-    return in_use(table, slot) ? &slot.symbol : nullptr;
+    return find_keyed(table, name, name_key(name));
 }
 
 Symbol* find_symbol(SymbolTable& table, std::string_view name) {
@@ -138,7 +146,9 @@ void evaluate(std::string_view text, const SymbolTable& symbols, std::int32_t do
             e.value.number += sign * dollar;
             e.value.addresses += sign;
         } else if (is_name_char(text[i])) {
-            while (i < text.size() && is_name_char(text[i])) ++i;
+            // A name's key is made as it is read.
+            std::uint64_t key = 0;
+            for (; i < text.size() && is_name_char(text[i]); ++i) key = next_key(key, text[i]);
             const std::string_view token = text.substr(start, i - start);
             if (!is_name_start(token[0])) {
                 const std::int64_t n = number_of(token);
@@ -147,7 +157,7 @@ void evaluate(std::string_view text, const SymbolTable& symbols, std::int32_t do
                     return;
                 }
                 e.value.number += sign * static_cast<std::int32_t>(n);
-            } else if (const Symbol* found = find_symbol(symbols, token); found && found->known) {
+            } else if (const Symbol* found = find_keyed(symbols, token, key); found && found->known) {
                 e.value.number += sign * found->value.number;
                 e.value.addresses += sign * found->value.addresses;
             } else if (std::none_of(e.undefined.begin(), e.undefined.end(),

@@ -15,22 +15,26 @@ bool is_relative(Mnemonic m) { return m == Mnemonic::JR || m == Mnemonic::DJNZ; 
 bool takes_bit_number(Mnemonic m) { return m == Mnemonic::BIT || m == Mnemonic::RES || m == Mnemonic::SET; }
 bool takes_port(Mnemonic m) { return m == Mnemonic::IN || m == Mnemonic::OUT; }
 
+Operand operand_named(const NamedOperand& named, OperandKind kind) {
+    Operand o;
+    o.kind = kind;
+    o.reg = named.reg;
+    o.condition = named.condition;
+    return o;
+}
+
 std::optional<Operand> operand_of(Mnemonic m, std::size_t index, const OperandText& form, std::int32_t value,
                                   std::string& error) {
     Operand o;
     switch (form.kind) {
-    case OperandSyntax::name: return form.named;
-    case OperandSyntax::register_indirect:
-        o = form.named;
-        o.kind = OperandKind::reg_indirect;
-        return o;
+    case OperandSyntax::name: return operand_named(form.named, form.named.kind);
+    case OperandSyntax::register_indirect: return operand_named(form.named, OperandKind::reg_indirect);
     case OperandSyntax::indexed:
         if (value < -128 || value > 127) {
             error = "displacement " + std::to_string(value) + " is not within -128 to 127";
             return std::nullopt;
         }
-        o = form.named;
-        o.kind = OperandKind::indexed;
+        o = operand_named(form.named, OperandKind::indexed);
         o.displacement = static_cast<std::int8_t>(value);
         return o;
     case OperandSyntax::expression:

@@ -21,31 +21,25 @@ bool same_letters(std::string_view upper, std::string_view any_case) {
 // name here: it stands only in an undocumented instruction, which the
 // listing shows as bytes, and a function may well be called F.
 constexpr auto operand_names = [] {
-    PackedNameTable<Operand, 6> table;
+    PackedNameTable<NamedOperand, 6> table;
     for (std::size_t i = 0; i < register_names.size(); ++i) {
         const auto reg = static_cast<Reg>(i);
         if (reg == Reg::F) continue;
-        Operand o;
-        o.kind = reg < Reg::BC ? OperandKind::reg8 : OperandKind::reg16;
-        o.reg = reg;
-        table.add(register_names[i], o);
+        table.add(register_names[i], {reg < Reg::BC ? OperandKind::reg8 : OperandKind::reg16, reg, Condition::NZ});
     }
     for (std::size_t i = 0; i < condition_names.size(); ++i) {
         const auto condition = static_cast<Condition>(i);
         if (condition == Condition::C) continue;
-        Operand o;
-        o.kind = OperandKind::condition;
-        o.condition = condition;
-        table.add(condition_names[i], o);
+        table.add(condition_names[i], {OperandKind::condition, Reg::A, condition});
     }
     return table;
 }();
 
-bool is_index_register(const Operand& o) { return o.kind == OperandKind::reg16 && (o.reg == Reg::IX || o.reg == Reg::IY); }
+bool is_index_register(const NamedOperand& o) { return o.kind == OperandKind::reg16 && (o.reg == Reg::IX || o.reg == Reg::IY); }
 
 }  // namespace
 
-std::optional<Operand> register_operand_of(std::string_view text) { return operand_names.find(text); }
+std::optional<NamedOperand> register_operand_of(std::string_view text) { return operand_names.find(text); }
 
 void split_operands(std::string_view operands, std::vector<std::string_view>& out, std::string& error) {
     out.clear();

@@ -3,6 +3,7 @@
 // Everything here is a view into the line's text or a static name.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,9 +13,16 @@
 
 namespace murke {
 
-// The register or condition that `text` names in any case (kind reg8, reg16
-// or condition), or nothing; such names are never labels.
-std::optional<Operand> register_operand_of(std::string_view text);
+// A register or a condition as an operand names it.
+struct NamedOperand {
+    OperandKind kind = OperandKind::none;  // reg8, reg16 or condition
+    Reg reg = Reg::A;
+    Condition condition = Condition::NZ;
+};
+
+// The register or condition that `text` names in any case, or nothing; such
+// names are never labels.
+std::optional<NamedOperand> register_operand_of(std::string_view text);
 inline bool is_register_name(std::string_view name) { return register_operand_of(name).has_value(); }
 
 // The operand texts between commas outside strings, into `out`; error when
@@ -22,7 +30,7 @@ inline bool is_register_name(std::string_view name) { return register_operand_of
 void split_operands(std::string_view operands, std::vector<std::string_view>& out, std::string& error);
 
 // How an operand is written; the instruction's operand kinds follow from it.
-enum class OperandSyntax {
+enum class OperandSyntax : std::uint8_t {
     name,                 // a register or a condition: A, HL, AF', NZ, C
     register_indirect,    // (HL), (BC), (DE), (SP), (C), (IX), (IY)
     indexed,              // (IX+d) or (IY+d): the displacement is the expression
@@ -32,7 +40,7 @@ enum class OperandSyntax {
 
 struct OperandText {
     OperandSyntax kind = OperandSyntax::expression;
-    Operand named;                // the register or condition written, for the first three kinds
+    NamedOperand named;           // the register or condition written, for the first three kinds
     std::string_view expression;  // the value to work out, when the kind has one
 };
 
