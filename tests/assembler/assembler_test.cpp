@@ -1,5 +1,5 @@
 // Assembling listings: the forms murke writes and a person edits, the
-// addresses and relocations of the two passes, and the errors.
+// addresses and relocations, forward references, and the errors.
 #include <gtest/gtest.h>
 
 #include "assembler/assembler.hpp"
