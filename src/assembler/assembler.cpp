@@ -60,6 +60,21 @@ struct WordPlace {
 struct EncodedLine {
     Encoded encoded;
     WordPlace place;
+    std::array<OperandKind, most_operands> kinds{};
+};
+
+// The encoding of an instruction form whose bytes depend on no value: a
+// mnemonic and the written form of its operands, with no value or with one
+// value that is the instruction's word. The Z80 has no instruction whose
+// immediate or address is a byte in one form and a word in another of the
+// same operand kinds, and no row fixes a word, so every line of such a form
+// takes the row its first line took, whatever its value; the value goes into
+// the word. The forms met are kept for the run, and their lines skip the
+// encoder.
+struct SetForm {
+    std::uint64_t key = 0;  // 0 for a free slot
+    Encoded encoded;
+    std::array<OperandKind, most_operands> kinds{};
 };
 
 // A code line as it is kept until its bytes are taken: at once, or at the
@@ -73,14 +88,9 @@ struct CodeLine {
     std::string_view name;          // the mnemonic as written
     std::string_view operands;      // of a DB or DW line
     LineOperands instruction;       // the operand forms of an instruction line
-    // An instruction line whose one value, not known at first, is its word:
-    // its bytes with a stand-in there, and the kinds its operands took. The
-    // Z80 has no instruction whose immediate or address is a byte in one
-    // form and a word in another of the same operand kinds, so the value
-    // that comes later takes the same form.
-    bool word_later = false;
-    Encoded with_stand_in;
-    std::array<OperandKind, most_operands> kinds{};
+    // An instruction line whose one value, not known at first, is the word
+    // of a form that depends on no value: that form (see SetForm).
+    std::optional<SetForm> set_form;
 };
 
 struct PendingEqu {
@@ -90,9 +100,67 @@ struct PendingEqu {
     std::size_t line = 0;
 };
 
+class SetForms {
+public:
+    const SetForm* find(std::uint64_t key) const {
+        for (std::size_t i = first_slot(key); slots_[i].key != 0; i = (i + 1) & mask) {
+            if (slots_[i].key == key) return &slots_[i];
+        }
+        return nullptr;
+    }
+
+    // Kept while fewer than half the slots are used; beyond that a form is
+    // encoded every time.
+    void add(const SetForm& form) {
+        if (2 * (count_ + 1) > slots_.size()) return;
+        std::size_t i = first_slot(form.key);
+        while (slots_[i].key != 0 && slots_[i].key != form.key) i = (i + 1) & mask;
+        if (slots_[i].key == 0) ++count_;
+        slots_[i] = form;
+    }
+
+private:
+    static constexpr std::size_t mask = 1023;
+    static std::size_t first_slot(std::uint64_t key) { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 54); }
+    std::array<SetForm, mask + 1> slots_{};
+    std::size_t count_ = 0;
+};
+
+// The operands that have a value, of an instruction line.
+std::size_t value_count(const LineOperands& ops) {
+    return static_cast<std::size_t>(std::count_if(ops.forms.begin(), ops.forms.begin() + static_cast<std::ptrdiff_t>(ops.count),
+                                                  [](const OperandText& f) { return has_value(f.kind); }));
+}
+
+// The key of a line's instruction form, or 0 when the form has more than one
+// value or no mnemonic of the Z80.
+std::uint64_t form_key(const CodeLine& line) {
+    const LineOperands& ops = line.instruction;
+    if (!line.mnemonic || value_count(ops) > 1) return 0;
+    std::uint64_t key = 1 | std::uint64_t{static_cast<std::uint8_t>(*line.mnemonic)} << 1 | std::uint64_t{ops.count} << 8;
+    for (std::size_t i = 0; i < ops.count; ++i) {
+        const OperandText& f = ops.forms[i];
+        const std::uint64_t form = static_cast<std::uint64_t>(f.kind) | static_cast<std::uint64_t>(f.named.kind) << 3 |
+                                   static_cast<std::uint64_t>(f.named.reg) << 7 |
+                                   static_cast<std::uint64_t>(f.named.condition) << 12;
+        key |= form << (10 + 16 * i);
+    }
+    return key;
+}
+
+// The bytes of a form with `value` in its word, when it has one.
+Encoded with_word(Encoded encoded, std::int32_t value) {
+    if (encoded.word_position) {
+        encoded.bytes[*encoded.word_position] = static_cast<std::uint8_t>(value & 0xFF);
+        encoded.bytes[*encoded.word_position + 1] = static_cast<std::uint8_t>(value >> 8 & 0xFF);
+    }
+    return encoded;
+}
+
 // What every function uses in turn, kept so that its room is reserved once
 // for the whole run rather than once a line or a function.
 struct Workspace {
+    SetForms forms;
     SymbolTable symbols;
     std::vector<CodeLine> later;
     std::vector<PendingEqu> pending;
@@ -456,13 +524,25 @@ private:
             ops.numbers[i] = ops.values[i].number;
             unknown[i] = !known_now();
         }
-        if (std::none_of(unknown.begin(), unknown.end(), [](bool u) { return u; })) {
+        const bool known = std::none_of(unknown.begin(), unknown.end(), [](bool u) { return u; });
+        const std::uint64_t key = form_key(line);
+        const SetForm* set = key != 0 ? work_.forms.find(key) : nullptr;
+        if (known) {
+            if (set && take_set_form(line, *set)) return;
             const std::optional<EncodedLine> done = encoded(line);
             reserve(done ? done->encoded.length : 0);
-            if (done && fits(done->place)) take_bytes(line.address, *done);
+            if (!done || !fits(done->place)) return;
+            take_bytes(line.address, *done);
+            const bool word_value = value_count(ops) == 1 && done->encoded.word_position;
+            if (key != 0 && (value_count(ops) == 0 || word_value)) work_.forms.add({key, done->encoded, done->kinds});
             return;
         }
-        give_room(line, unknown);
+        if (set && set->encoded.word_position) {
+            line.room = set->encoded.length;
+            line.set_form = *set;
+        } else {
+            give_room(line, unknown, key);
+        }
         reserve(line.room);
         work_.later.push_back(line);
     }
@@ -478,17 +558,7 @@ private:
             ops.numbers[i] = ops.values[i].number;
         }
         if (failed) return;
-        if (line.word_later) {
-            const std::size_t i = value_operand(ops);
-            if (const std::int32_t v = ops.numbers[i]; v >= 0 && v <= 0xFFFF) {
-                EncodedLine done{line.with_stand_in, word_place(line.with_stand_in.word_position, line.kinds, ops)};
-                const std::uint8_t at = *done.encoded.word_position;
-                done.encoded.bytes[at] = static_cast<std::uint8_t>(v & 0xFF);
-                done.encoded.bytes[at + 1] = static_cast<std::uint8_t>(v >> 8);
-                take_bytes(line.address, done);
-                return;
-            }
-        }
+        if (line.set_form && take_set_form(line, *line.set_form)) return;
         const std::optional<EncodedLine> done = encoded(line);
         if (!done || !fits(done->place)) return;
         if (done->encoded.length != line.room) {
@@ -533,7 +603,7 @@ private:
                               "'" + std::string(ops.forms[i].expression) + "' is an address, which does not fit a byte");
             }
         }
-        return EncodedLine{*encoding.encoded, place};
+        return EncodedLine{*encoding.encoded, place, encoding.kinds};
     }
 
     // The operand that has a value, of a line that has one.
@@ -543,14 +613,9 @@ private:
         return i;
     }
 
-    static std::size_t value_count(const LineOperands& ops) {
-        return static_cast<std::size_t>(std::count_if(ops.forms.begin(), ops.forms.begin() + static_cast<std::ptrdiff_t>(ops.count),
-                                                      [](const OperandText& f) { return has_value(f.kind); }));
-    }
-
     // The room of a line with values not known yet: its length with stand-ins
     // for them, or 0 when no stand-in gives an instruction.
-    static void give_room(CodeLine& line, const std::array<bool, most_operands>& unknown) {
+    void give_room(CodeLine& line, const std::array<bool, most_operands>& unknown, std::uint64_t key) {
         LineOperands ops = line.instruction;
         for (const std::int32_t stand_in : {static_cast<std::int32_t>(line.address), 0}) {
             for (std::size_t i = 0; i < ops.count; ++i) {
@@ -560,14 +625,28 @@ private:
                                                       static_cast<std::uint16_t>(line.address));
             if (!encoding.encoded) continue;
             line.room = encoding.encoded->length;
-            if (encoding.encoded->word_position && value_count(ops) == 1) {
-                line.word_later = true;
-                line.with_stand_in = *encoding.encoded;
-                line.kinds = encoding.kinds;
+            if (key != 0 && encoding.encoded->word_position) {
+                line.set_form = SetForm{key, *encoding.encoded, encoding.kinds};
+                work_.forms.add(*line.set_form);
             }
             return;
         }
         line.room = 0;
+    }
+
+    // The bytes of a line of a form met before, its values all known: false
+    // when its value does not fit a word, which the encoder is left to say.
+    bool take_set_form(const CodeLine& line, const SetForm& form) {
+        const LineOperands& ops = line.instruction;
+        std::int32_t value = 0;
+        if (form.encoded.word_position) {
+            value = ops.numbers[value_operand(ops)];
+            if (value < 0 || value > 0xFFFF) return false;
+        }
+        if (!finishing_) reserve(form.encoded.length);
+        take_bytes(line.address,
+                   {with_word(form.encoded, value), word_place(form.encoded.word_position, form.kinds, ops), form.kinds});
+        return true;
     }
 
     // An operand that is an address is relocated where it is the word of the
