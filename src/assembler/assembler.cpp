@@ -205,7 +205,7 @@ public:
             break;
         case LineKind::instruction:
             start_code();
-            instruction_line(code_line(n, s, word));
+            instruction_line(code_line(n, s, word), s);
             break;
         }
         if (address_ > start) lines_at_.push_back({start, n});
@@ -513,9 +513,9 @@ private:
     // known; otherwise given the room of its length with stand-ins for the
     // values not known (its own address, in reach of a relative jump, or 0,
     // in range of a byte), and finished at the end.
-    void instruction_line(CodeLine line) {
+    void instruction_line(CodeLine line, const SourceStatement& s) {
         LineOperands& ops = line.instruction;
-        if (!parse_operands(line, ops)) return;
+        if (!parse_operands(line, s, ops)) return;
         std::array<bool, most_operands> unknown{};
         for (std::size_t i = 0; i < ops.count; ++i) {
             if (!has_value(ops.forms[i].kind)) continue;
@@ -569,20 +569,24 @@ private:
     }
 
     // The operand forms of an instruction line, or false when they are malformed.
-    bool parse_operands(const CodeLine& line, LineOperands& ops) {
-        std::string& parse_error = work_.parse_error;
-        parse_error.clear();
-        split_operands(line.operands, work_.items, parse_error);
-        if (!parse_error.empty()) {
-            operand_error(line.number, parse_error);
-            return false;
+    bool parse_operands(const CodeLine& line, const SourceStatement& s, LineOperands& ops) {
+        std::span<const std::string_view> items(s.items.data(), s.item_count);
+        if (!s.split) {
+            std::string& parse_error = work_.parse_error;
+            parse_error.clear();
+            split_operands(line.operands, work_.items, parse_error);
+            if (!parse_error.empty()) {
+                operand_error(line.number, parse_error);
+                return false;
+            }
+            items = work_.items;
         }
-        if (work_.items.size() > most_operands) {
+        if (items.size() > most_operands) {
             operand_error(line.number, upper_text(line.name) + ": too many operands");
             return false;
         }
-        ops.count = work_.items.size();
-        for (std::size_t i = 0; i < ops.count; ++i) ops.forms[i] = operand_form(work_.items[i]);
+        ops.count = items.size();
+        for (std::size_t i = 0; i < ops.count; ++i) ops.forms[i] = operand_form(items[i]);
         return true;
     }
 

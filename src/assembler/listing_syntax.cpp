@@ -93,7 +93,8 @@ std::size_t comment_start(std::string_view line, std::size_t from) {
 }
 
 // The label and the mnemonic are names, which hold no ';' and no quote: the
-// comment is looked for only behind them.
+// comment is looked for only behind them, in one scan that also finds the
+// commas of operands without a quote.
 SourceStatement parse_statement(std::string_view line) {
     SourceStatement s;
     std::size_t i = skip_blanks(line, 0);
@@ -112,7 +113,22 @@ SourceStatement parse_statement(std::string_view line) {
             end = next_end;
         }
     }
-    const std::size_t comment = comment_start(line, end);
+    std::size_t comment = std::string_view::npos;
+    std::array<std::size_t, 3> commas{};
+    std::size_t comma_count = 0;
+    for (std::size_t k = end; k < line.size(); ++k) {
+        if (line[k] != ';' && line[k] != ',' && line[k] != quote) continue;
+        if (line[k] == ';') {
+            comment = k;
+            break;
+        }
+        if (line[k] == quote) {
+            comment = comment_start(line, k);
+            comma_count = commas.size();  // not split here
+            break;
+        }
+        if (comma_count < commas.size()) commas[comma_count++] = k;
+    }
     const std::string_view code = line.substr(0, comment);
     if (i == code.size() && s.label.empty() && comment != std::string_view::npos) {
         s.size_comment = size_comment(line.substr(comment));
@@ -126,6 +142,17 @@ SourceStatement parse_statement(std::string_view line) {
     if (!s.operands.empty() && end < code.size() && !is_blank(code[end])) {
         s.error = "no blank between " + upper_text(s.mnemonic) + " and its operands";
     }
+    if (s.operands.empty() || comma_count == commas.size()) return s;
+    std::size_t from = static_cast<std::size_t>(s.operands.data() - line.data());
+    const std::size_t to = from + s.operands.size();
+    for (std::size_t k = 0; k <= comma_count; ++k) {
+        const std::size_t item_end = k < comma_count ? commas[k] : to;
+        s.items[k] = trimmed(line.substr(from, item_end - from));
+        if (s.items[k].empty()) return s;
+        from = item_end + 1;
+    }
+    s.item_count = comma_count + 1;
+    s.split = true;
     return s;
 }
 

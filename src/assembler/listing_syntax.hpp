@@ -83,6 +83,11 @@ struct SourceStatement {
     std::string_view operands;         // trimmed, without the comment
     std::optional<long> size_comment;  // the N of a ";size N" line
     std::string error;
+    // The operands split at their commas as split_operands splits them, when
+    // they hold no quote and are one to three items, none empty: most lines.
+    std::array<std::string_view, 3> items{};
+    std::size_t item_count = 0;
+    bool split = false;
 };
 
 // `line` without its line end.
