@@ -83,6 +83,11 @@ void grow(SymbolTable& table) {
     }
 }
 
+// Far past every field's range; keeps long sums from overflowing.
+bool within_reach(const Value& v) {
+    return v.number <= 0xFFFFFF && v.number >= -0xFFFFFF && v.addresses <= 255 && v.addresses >= -255;
+}
+
 const Symbol* find_keyed(const SymbolTable& table, std::string_view name, std::uint64_t key) {
     if (table.slots.empty()) return nullptr;
     const SymbolSlot& slot = table.slots[slot_of(table, name, key)];
@@ -121,6 +126,23 @@ void evaluate(std::string_view text, const SymbolTable& symbols, std::int32_t do
     e.value = {};
     e.undefined.clear();
     e.error.clear();
+    // A name alone, the most common operand, is looked up at once.
+    if (!text.empty() && is_name_start(text[0])) {
+        std::uint64_t key = 0;
+        std::size_t end = 0;
+        for (; end < text.size() && is_name_char(text[end]); ++end) key = next_key(key, text[end]);
+        if (end == text.size()) {
+            const Symbol* found = find_keyed(symbols, text, key);
+            if (!found || !found->known) {
+                e.undefined.push_back(text);
+                return;
+            }
+            if (within_reach(found->value)) {
+                e.value = found->value;
+                return;
+            }
+        }
+    }
     std::size_t i = 0;
     const auto skip = [&] {
         while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
@@ -168,9 +190,7 @@ void evaluate(std::string_view text, const SymbolTable& symbols, std::int32_t do
             e.error = "unexpected '" + std::string(1, text[i]) + "' in '" + std::string(text) + "'";
             return;
         }
-        // Far past every field's range; keeps long sums from overflowing.
-        if (e.value.number > 0xFFFFFF || e.value.number < -0xFFFFFF || e.value.addresses > 255 ||
-            e.value.addresses < -255) {
+        if (!within_reach(e.value)) {
             e.error = "value too large in '" + std::string(text) + "'";
             return;
         }
