@@ -298,13 +298,16 @@ private:
     }
 
     // Gives the line at hand `room` bytes, zeros until they are put.
+    // The few bytes of an instruction go one at a time: a library call for
+    // each of them would cost more than the bytes.
     void reserve(std::uint32_t room) {
         address_ += room;
-        code_.resize(address_ - origin(), 0);
+        for (; room > 0; --room) code_.push_back(0);
     }
 
     void put(std::uint32_t address, const std::uint8_t* bytes, std::size_t length) {
-        std::copy(bytes, bytes + length, code_.begin() + (address - origin()));
+        std::uint8_t* to = code_.data() + (address - origin());
+        for (std::size_t i = 0; i < length; ++i) to[i] = bytes[i];
     }
 
     // `name` points into the listing, which outlives the table.

@@ -117,7 +117,7 @@ SourceStatement parse_statement(std::string_view line) {
     std::array<std::size_t, 3> commas{};
     std::size_t comma_count = 0;
     for (std::size_t k = end; k < line.size(); ++k) {
-        if (line[k] != ';' && line[k] != ',' && line[k] != quote) continue;
+        if (!has_class(line[k], operand_stop_class)) continue;
         if (line[k] == ';') {
             comment = k;
             break;

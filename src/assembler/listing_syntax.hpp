@@ -12,33 +12,42 @@
 
 namespace murke {
 
-// What each byte is, in one table: the tests run on every character of a
-// listing.
-struct CharClass {
-    bool name_start = false;  // A-Z a-z _ ? @
-    bool name_char = false;   // those and 0-9
-    bool blank = false;       // space, tab
-    char upper = 0;
+// What each byte is, as bits of one table, and its upper case: the tests
+// run on every character of a listing.
+enum CharClass : std::uint8_t {
+    name_start_class = 1,    // A-Z a-z _ ? @
+    name_char_class = 2,     // those and 0-9
+    blank_class = 4,         // space, tab
+    operand_stop_class = 8,  // ; , and the quote, where a scan of operands stops
 };
 
-inline constexpr std::array<CharClass, 256> char_classes = [] {
-    std::array<CharClass, 256> classes{};
+inline constexpr std::array<std::uint8_t, 256> char_classes = [] {
+    std::array<std::uint8_t, 256> classes{};
     for (unsigned i = 0; i < classes.size(); ++i) {
         const char c = static_cast<char>(i);
-        CharClass& k = classes[i];
-        k.name_start = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '?' || c == '@';
-        k.name_char = k.name_start || (c >= '0' && c <= '9');
-        k.blank = c == ' ' || c == '\t';
-        k.upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        const bool start = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '?' || c == '@';
+        classes[i] = static_cast<std::uint8_t>((start ? name_start_class | name_char_class : 0) |
+                                               (c >= '0' && c <= '9' ? name_char_class : 0) |
+                                               (c == ' ' || c == '\t' ? blank_class : 0) |
+                                               (c == ';' || c == ',' || c == '\'' ? operand_stop_class : 0));
     }
     return classes;
 }();
 
-constexpr const CharClass& class_of(char c) { return char_classes[static_cast<std::uint8_t>(c)]; }
-constexpr bool is_name_start(char c) { return class_of(c).name_start; }
-constexpr bool is_name_char(char c) { return class_of(c).name_char; }
-constexpr bool is_blank(char c) { return class_of(c).blank; }
-constexpr char upper_char(char c) { return class_of(c).upper; }
+inline constexpr std::array<char, 256> upper_chars = [] {
+    std::array<char, 256> upper{};
+    for (unsigned i = 0; i < upper.size(); ++i) {
+        const char c = static_cast<char>(i);
+        upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return upper;
+}();
+
+constexpr bool has_class(char c, CharClass k) { return (char_classes[static_cast<std::uint8_t>(c)] & k) != 0; }
+constexpr bool is_name_start(char c) { return has_class(c, name_start_class); }
+constexpr bool is_name_char(char c) { return has_class(c, name_char_class); }
+constexpr bool is_blank(char c) { return has_class(c, blank_class); }
+constexpr char upper_char(char c) { return upper_chars[static_cast<std::uint8_t>(c)]; }
 
 // Names are the same in either case; messages give them upper-cased.
 constexpr bool same_name(std::string_view a, std::string_view b) {
