@@ -643,16 +643,24 @@ private:
 
     // The bytes of a line of a form met before, its values all known: false
     // when its value does not fit a word, which the encoder is left to say.
+    // The value of such a form, when it has one, is the word of an immediate
+    // or an address: relocated when it is an address.
     bool take_set_form(const CodeLine& line, const SetForm& form) {
         const LineOperands& ops = line.instruction;
-        std::int32_t value = 0;
-        if (form.encoded.word_position) {
-            value = ops.numbers[value_operand(ops)];
-            if (value < 0 || value > 0xFFFF) return false;
+        const std::optional<std::uint8_t> word = form.encoded.word_position;
+        Value value;
+        if (word) {
+            value = ops.values[value_operand(ops)];
+            if (value.number < 0 || value.number > 0xFFFF) return false;
         }
-        if (!finishing_) reserve(form.encoded.length);
-        take_bytes(line.address,
-                   {with_word(form.encoded, value), word_place(form.encoded.word_position, form.kinds, ops), form.kinds});
+        const Encoded bytes = with_word(form.encoded, value.number);
+        if (finishing_) {
+            put(line.address, bytes.bytes.data(), bytes.length);
+        } else {
+            address_ += bytes.length;
+            for (std::uint8_t i = 0; i < bytes.length; ++i) code_.push_back(bytes.bytes[i]);
+        }
+        if (word && value.addresses != 0) relocations_.push_back(static_cast<std::uint16_t>(line.address + *word));
         return true;
     }
 

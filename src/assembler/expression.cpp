@@ -39,8 +39,10 @@ std::int64_t number_of(std::string_view token) {
 
 // The characters upper-cased, eight to a word: the whole name for the
 // names of a listing, which are at most eight long; longer ones are folded.
+// Names hold only name characters, whose case clearing bit 5 folds: it maps
+// no two others to one byte.
 constexpr std::uint64_t next_key(std::uint64_t key, char c) {
-    return (key << 8 | key >> 56) ^ static_cast<std::uint8_t>(upper_char(c));
+    return (key << 8 | key >> 56) ^ (static_cast<std::uint8_t>(c) & 0xDF);
 }
 
 std::uint64_t name_key(std::string_view name) {

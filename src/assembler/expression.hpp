@@ -26,9 +26,10 @@ struct Symbol {
 
 // Names to symbols in one flat array, open addressing with linear probing:
 // no node per name. The names are views into the listing's text, which
-// outlives the table, and are found in either case. One table serves every
-// function in turn: emptying it starts a new generation, and a slot of an
-// older one is free, so that it costs nothing however large it has grown.
+// outlives the table; they are made of name characters only and found in
+// either case. One table serves every function in turn: emptying it starts a
+// new generation, and a slot of an older one is free, so that it costs
+// nothing however large it has grown.
 struct SymbolSlot {
     std::string_view name;
     std::uint64_t key = 0;  // the name's characters upper-cased, packed
