@@ -94,60 +94,62 @@ std::size_t comment_start(std::string_view line, std::size_t from) {
 
 // The label and the mnemonic are names, which hold no ';' and no quote: the
 // comment is looked for only behind them, in one scan that also finds the
-// commas of operands without a quote.
+// commas of operands without a quote. Every position is checked against the
+// line's size before it is read.
 SourceStatement parse_statement(std::string_view line) {
     SourceStatement s;
+    const char* const text = line.data();
+    const std::size_t size = line.size();
+    const auto view = [&](std::size_t from, std::size_t to) { return std::string_view(text + from, to - from); };
     std::size_t i = skip_blanks(line, 0);
     std::size_t end = name_end(line, i);
-    if (end > i && end < line.size() && line[end] == ':') {
-        s.label = line.substr(i, end - i);
+    if (end > i && end < size && text[end] == ':') {
+        s.label = view(i, end);
         i = skip_blanks(line, end + 1);
         end = name_end(line, i);
     } else if (end > i) {
         // NAME EQU VALUE, without a colon.
         const std::size_t next = skip_blanks(line, end);
         const std::size_t next_end = name_end(line, next);
-        if (next > end && same_name(line.substr(next, next_end - next), "EQU")) {
-            s.label = line.substr(i, end - i);
+        if (next > end && same_name(view(next, next_end), "EQU")) {
+            s.label = view(i, end);
             i = next;
             end = next_end;
         }
     }
-    std::size_t comment = std::string_view::npos;
+    std::size_t code_size = size;  // up to the comment
+    bool commented = false;
     std::array<std::size_t, 3> commas{};
     std::size_t comma_count = 0;
-    for (std::size_t k = end; k < line.size(); ++k) {
-        if (!has_class(line[k], operand_stop_class)) continue;
-        if (line[k] == ';') {
-            comment = k;
-            break;
+    for (std::size_t k = end; k < size; ++k) {
+        if (!has_class(text[k], operand_stop_class)) continue;
+        if (text[k] == ',') {
+            if (comma_count < commas.size()) commas[comma_count++] = k;
+            continue;
         }
-        if (line[k] == quote) {
-            comment = comment_start(line, k);
-            comma_count = commas.size();  // not split here
-            break;
-        }
-        if (comma_count < commas.size()) commas[comma_count++] = k;
+        const std::size_t comment = text[k] == ';' ? k : comment_start(line, k);
+        if (text[k] == quote) comma_count = commas.size();  // not split here
+        commented = comment != std::string_view::npos;
+        if (commented) code_size = comment;
+        break;
     }
-    const std::string_view code = line.substr(0, comment);
-    if (i == code.size() && s.label.empty() && comment != std::string_view::npos) {
-        s.size_comment = size_comment(line.substr(comment));
-    }
-    if (i < code.size() && end == i) {
-        s.error = "no mnemonic at '" + std::string(trimmed(code.substr(i))) + "'";
+    const std::string_view code = view(0, code_size);
+    if (i == code_size && s.label.empty() && commented) s.size_comment = size_comment(line.substr(code_size));
+    if (i < code_size && end == i) {
+        s.error = "no mnemonic at '" + std::string(trimmed(view(i, code_size))) + "'";
         return s;
     }
-    s.mnemonic = code.substr(i, end - i);
-    s.operands = trimmed(code.substr(end));
-    if (!s.operands.empty() && end < code.size() && !is_blank(code[end])) {
+    s.mnemonic = view(i, end);
+    s.operands = trimmed(view(end, code_size));
+    if (!s.operands.empty() && end < code_size && !is_blank(code[end])) {
         s.error = "no blank between " + upper_text(s.mnemonic) + " and its operands";
     }
     if (s.operands.empty() || comma_count == commas.size()) return s;
-    std::size_t from = static_cast<std::size_t>(s.operands.data() - line.data());
+    std::size_t from = static_cast<std::size_t>(s.operands.data() - text);
     const std::size_t to = from + s.operands.size();
     for (std::size_t k = 0; k <= comma_count; ++k) {
         const std::size_t item_end = k < comma_count ? commas[k] : to;
-        s.items[k] = trimmed(line.substr(from, item_end - from));
+        s.items[k] = trimmed(view(from, item_end));
         if (s.items[k].empty()) return s;
         from = item_end + 1;
     }
