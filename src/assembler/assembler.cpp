@@ -89,8 +89,10 @@ struct CodeLine {
     std::string_view operands;      // of a DB or DW line
     LineOperands instruction;       // the operand forms of an instruction line
     // An instruction line whose one value, not known at first, is the word
-    // of a form that depends on no value: that form (see SetForm).
+    // of a form that depends on no value: that form (see SetForm), and the
+    // key of the value's name when it is a name alone.
     std::optional<SetForm> set_form;
+    std::uint64_t name_key = 0;
 };
 
 struct PendingEqu {
@@ -526,6 +528,7 @@ private:
             ops.values[i] = work_.evaluation.value;
             ops.numbers[i] = ops.values[i].number;
             unknown[i] = !known_now();
+            line.name_key = work_.evaluation.name_key;
         }
         const bool known = std::none_of(unknown.begin(), unknown.end(), [](bool u) { return u; });
         const std::uint64_t key = form_key(line);
@@ -552,6 +555,16 @@ private:
 
     void finish_instruction(CodeLine line) {
         LineOperands& ops = line.instruction;
+        if (line.set_form && line.name_key != 0) {
+            // The name alone, known now: its value as the evaluator gives it.
+            const std::size_t i = value_operand(ops);
+            const Symbol* found = find_symbol(work_.symbols, ops.forms[i].expression, line.name_key);
+            if (found && found->known && (found->value.addresses == 0 || found->value.addresses == 1)) {
+                ops.values[i] = found->value;
+                ops.numbers[i] = found->value.number;
+                if (take_set_form(line, *line.set_form)) return;
+            }
+        }
         bool failed = false;
         for (std::size_t i = 0; i < ops.count; ++i) {
             if (!has_value(ops.forms[i].kind)) continue;

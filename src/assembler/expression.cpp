@@ -110,6 +110,10 @@ const Symbol* find_symbol(const SymbolTable& table, std::string_view name) {
     return find_keyed(table, name, name_key(name));
 }
 
+const Symbol* find_symbol(const SymbolTable& table, std::string_view name, std::uint64_t key) {
+    return find_keyed(table, name, key);
+}
+
 Symbol* find_symbol(SymbolTable& table, std::string_view name) {
     return const_cast<Symbol*>(find_symbol(std::as_const(table), name));
 }
@@ -126,6 +130,7 @@ std::pair<Symbol*, bool> add_symbol(SymbolTable& table, std::string_view name, c
 
 void evaluate(std::string_view text, const SymbolTable& symbols, std::int32_t dollar, Evaluation& e) {
     e.value = {};
+    e.name_key = 0;
     e.undefined.clear();
     e.error.clear();
     // A name alone, the most common operand, is looked up at once.
@@ -134,6 +139,7 @@ void evaluate(std::string_view text, const SymbolTable& symbols, std::int32_t do
         std::size_t end = 0;
         for (; end < text.size() && is_name_char(text[end]); ++end) key = next_key(key, text[end]);
         if (end == text.size()) {
+            e.name_key = key;
             const Symbol* found = find_keyed(symbols, text, key);
             if (!found || !found->known) {
                 e.undefined.push_back(text);

@@ -45,6 +45,8 @@ struct SymbolTable {
 
 void clear_symbols(SymbolTable& table);
 const Symbol* find_symbol(const SymbolTable& table, std::string_view name);
+// The same with the name's key, from an Evaluation.
+const Symbol* find_symbol(const SymbolTable& table, std::string_view name, std::uint64_t key);
 Symbol* find_symbol(SymbolTable& table, std::string_view name);
 // The symbol of `name`, added with `symbol` when it is new; true when added.
 // Adding may move every symbol.
@@ -52,6 +54,7 @@ std::pair<Symbol*, bool> add_symbol(SymbolTable& table, std::string_view name, c
 
 struct Evaluation {
     Value value;
+    std::uint64_t name_key = 0;  // of an expression that is a name alone, else 0
     std::vector<std::string_view> undefined;  // names without a known value, in order, views into the text
     std::string error;                        // a malformed expression or number
 };
