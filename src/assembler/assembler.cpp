@@ -214,9 +214,9 @@ public:
     }
 
     // The lines that named later values, then the function's messages into
-    // `out` in the order of a reader's passes: the definitions' in line
-    // order, those of the EQUs worked out at the end, the operands' in line
-    // order, the size warning.
+    // `out`: those of the definitions in line order, those of the EQUs worked
+    // out at the end, those of the operands in line order (of the lines taken
+    // at once and of the later ones together), the size warning.
     AssembledFunction finish(std::vector<Diagnostic>& out) {
         resolve_pending_equs();
         finishing_ = true;
@@ -299,9 +299,8 @@ private:
         address_ = origin();
     }
 
-    // Gives the line at hand `room` bytes, zeros until they are put.
-    // The few bytes of an instruction go one at a time: a library call for
-    // each of them would cost more than the bytes.
+    // Gives the line at hand `room` bytes, zeros until they are put; a byte
+    // at a time, as an instruction has at most four.
     void reserve(std::uint32_t room) {
         address_ += room;
         for (; room > 0; --room) code_.push_back(0);
