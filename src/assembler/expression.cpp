@@ -37,10 +37,10 @@ std::int64_t number_of(std::string_view token) {
     return n;
 }
 
-// The characters upper-cased, eight to a word: the whole name for the
-// names of a listing, which are at most eight long; longer ones are folded.
-// Names hold only name characters, whose case clearing bit 5 folds: it maps
-// no two others to one byte.
+// A name's key: its characters eight to a word, their case folded by
+// clearing bit 5, which maps no two name characters to one byte but a
+// letter's two cases. It is the whole name up to eight characters; longer
+// names are folded into it.
 constexpr std::uint64_t next_key(std::uint64_t key, char c) {
     return (key << 8 | key >> 56) ^ (static_cast<std::uint8_t>(c) & 0xDF);
 }
@@ -90,12 +90,6 @@ bool within_reach(const Value& v) {
     return v.number <= 0xFFFFFF && v.number >= -0xFFFFFF && v.addresses <= 255 && v.addresses >= -255;
 }
 
-const Symbol* find_keyed(const SymbolTable& table, std::string_view name, std::uint64_t key) {
-    if (table.slots.empty()) return nullptr;
-    const SymbolSlot& slot = table.slots[slot_of(table, name, key)];
-    return in_use(table, slot) ? &slot.symbol : nullptr;
-}
-
 }  // namespace
 
 void clear_symbols(SymbolTable& table) {
@@ -106,12 +100,14 @@ void clear_symbols(SymbolTable& table) {
     for (SymbolSlot& slot : table.slots) slot.generation = 0;
 }
 
-const Symbol* find_symbol(const SymbolTable& table, std::string_view name) {
-    return find_keyed(table, name, name_key(name));
+const Symbol* find_symbol(const SymbolTable& table, std::string_view name, std::uint64_t key) {
+    if (table.slots.empty()) return nullptr;
+    const SymbolSlot& slot = table.slots[slot_of(table, name, key)];
+    return in_use(table, slot) ? &slot.symbol : nullptr;
 }
 
-const Symbol* find_symbol(const SymbolTable& table, std::string_view name, std::uint64_t key) {
-    return find_keyed(table, name, key);
+const Symbol* find_symbol(const SymbolTable& table, std::string_view name) {
+    return find_symbol(table, name, name_key(name));
 }
 
 Symbol* find_symbol(SymbolTable& table, std::string_view name) {
@@ -140,7 +136,7 @@ void evaluate(std::string_view text, const SymbolTable& symbols, std::int32_t do
         for (; end < text.size() && is_name_char(text[end]); ++end) key = next_key(key, text[end]);
         if (end == text.size()) {
             e.name_key = key;
-            const Symbol* found = find_keyed(symbols, text, key);
+            const Symbol* found = find_symbol(symbols, text, key);
             if (!found || !found->known) {
                 e.undefined.push_back(text);
                 return;
@@ -187,7 +183,7 @@ void evaluate(std::string_view text, const SymbolTable& symbols, std::int32_t do
                     return;
                 }
                 e.value.number += sign * static_cast<std::int32_t>(n);
-            } else if (const Symbol* found = find_keyed(symbols, token, key); found && found->known) {
+            } else if (const Symbol* found = find_symbol(symbols, token, key); found && found->known) {
                 e.value.number += sign * found->value.number;
                 e.value.addresses += sign * found->value.addresses;
             } else if (std::none_of(e.undefined.begin(), e.undefined.end(),
