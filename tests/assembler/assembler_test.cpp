@@ -181,6 +181,14 @@ TEST(Assembler, ErrorsAreAllReportedWithTheirLines) {
     EXPECT_TRUE(a.file.empty());
 }
 
+TEST(Assembler, AZeroByteIsNoPartOfARegisterName) {
+    // A name is looked up with its length: a zero byte in front of B does
+    // not make it the register B.
+    using namespace std::string_literals;
+    const Assembly a = assembled("\tFUNCTION\tF\n\tLD\tA,\0B\n\tENDFUNC\n"s);
+    EXPECT_EQ(messages(a), std::vector<std::string>{"t.asm:2: error: unexpected '\0' in '\0B'"s});
+}
+
 TEST(Assembler, LimitsOfTheFileAreErrorsOfTheirFunction) {
     const Assembly a = assembled("\tFUNCTION\tTOOLONGNAME\n\tNOP\n\tENDFUNC\n");
     EXPECT_EQ(messages(a), std::vector<std::string>{
