@@ -1,15 +1,18 @@
-// The two passes over one function: the first gives every line its address
-// and defines the labels, the second works out the operands and takes the
-// bytes. Lines are parsed once; an error leaves the line's bytes as zeros so
-// that every later address stays right and every error of the input is found.
+// One pass over each function's lines: every line gets its address and its
+// bytes as it comes. A line that names a value defined after it gets the
+// room of the length it will have, and its bytes at the function's end, when
+// every label is known. An error leaves the line's bytes as zeros so that
+// every later address stays right and every error of the input is found.
 #include "assembler/assembler.hpp"
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <unordered_map>
 
 #include "assembler/expression.hpp"
 #include "assembler/line_encoding.hpp"
+#include "assembler/line_words.hpp"
 #include "assembler/listing_syntax.hpp"
 #include "assembler/operands.hpp"
 
@@ -17,101 +20,22 @@ namespace murke {
 
 namespace {
 
-enum class Pass { addresses, bytes };
-
 constexpr char end_mark = 0x1A;
-
-// What a line's mnemonic makes of it.
-enum class LineKind : std::uint8_t { empty, function, endfunc, external, equ, db, dw, instruction };
-
-LineKind kind_of(std::string_view mnemonic) {
-    if (mnemonic.empty()) return LineKind::empty;
-    if (mnemonic == "FUNCTION") return LineKind::function;
-    if (mnemonic == "ENDFUNC") return LineKind::endfunc;
-    if (mnemonic == "EXTERNAL") return LineKind::external;
-    if (mnemonic == "EQU") return LineKind::equ;
-    if (mnemonic == "DB") return LineKind::db;
-    if (mnemonic == "DW") return LineKind::dw;
-    return LineKind::instruction;
-}
-
-struct Line {
-    std::size_t number = 0;
-    SourceStatement statement;
-    LineKind kind = LineKind::empty;
-    std::optional<Mnemonic> mnemonic;  // of an instruction line
-};
-
-struct FunctionSource {
-    std::string file;
-    std::size_t line = 0;
-    std::string name;
-    std::vector<Line> body;  // between FUNCTION and ENDFUNC, the ENDFUNC line last
-};
-
-class Diagnostics {
-public:
-    Diagnostics(std::vector<Diagnostic>& out, std::string file) : out_(out), file_(std::move(file)) {}
-    void error(std::size_t line, std::string text) { out_.push_back({Diagnostic::Severity::error, file_, line, std::move(text)}); }
-    void warning(std::size_t line, std::string text) {
-        out_.push_back({Diagnostic::Severity::warning, file_, line, std::move(text)});
-    }
-
-private:
-    std::vector<Diagnostic>& out_;
-    std::string file_;
-};
 
 // Calls `take` with every line of `text`, numbered from 1, without its line
 // end and the end marks in front of it (listings joined behind one are read
-// on), and with the same line of `upper`, the text upper-cased.
+// on).
 template <typename Take>
-void for_each_line(std::string_view text, std::string_view upper, Take take) {
+void for_each_line(std::string_view text, Take take) {
     for (std::size_t start = 0, number = 1; start < text.size(); ++number) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         while (!line.empty() && line.front() == end_mark) line.remove_prefix(1);
-        take(number, line, upper.substr(static_cast<std::size_t>(line.data() - text.data()), line.size()));
+        take(number, line);
         start = end + 1;
     }
-}
-
-// Cuts a listing into its FUNCTION blocks; `upper` is its text upper-cased,
-// into which the blocks' names and labels point.
-std::vector<FunctionSource> function_blocks(const SourceText& source, std::string_view upper, Diagnostics& diag) {
-    std::vector<FunctionSource> blocks;
-    bool open = false;
-    for_each_line(source.text, upper, [&](std::size_t number, std::string_view text, std::string_view upper_line) {
-        SourceStatement s = parse_statement(text, upper_line);
-        if (!s.error.empty()) {
-            diag.error(number, s.error);
-            return;
-        }
-        const LineKind kind = kind_of(s.mnemonic);
-        if (kind == LineKind::function) {
-            if (open) diag.error(blocks.back().line, "FUNCTION " + blocks.back().name + " has no ENDFUNC");
-            if (!s.label.empty()) diag.error(number, "a label on a FUNCTION line");
-            blocks.push_back({source.name, number, std::string(s.upper_operands), {}});
-            if (blocks.back().name.empty()) diag.error(number, "FUNCTION without a name");
-            open = true;
-        } else if (open) {
-            if (kind == LineKind::endfunc) open = false;
-            const std::optional<Mnemonic> m = kind == LineKind::instruction ? find_mnemonic(s.mnemonic) : std::nullopt;
-            blocks.back().body.push_back({number, std::move(s), kind, m});
-        } else if (!s.mnemonic.empty() || !s.label.empty()) {
-            diag.error(number, std::string(s.mnemonic.empty() ? s.label : s.mnemonic) + " outside a FUNCTION block");
-        }
-    });
-    if (open) diag.error(blocks.back().line, "FUNCTION " + blocks.back().name + " has no ENDFUNC");
-    return blocks;
-}
-
-// The upper-cased bytes of `part`, a view into the statement's operands.
-std::string_view upper_of(const SourceStatement& s, std::string_view part) {
-    if (part.empty()) return {};
-    return s.upper_operands.substr(static_cast<std::size_t>(part.data() - s.operands.data()), part.size());
 }
 
 // The operands of an instruction line: at most two on the Z80.
@@ -122,7 +46,6 @@ struct LineOperands {
     std::array<OperandText, most_operands> forms{};
     std::array<Value, most_operands> values{};
     std::array<std::int32_t, most_operands> numbers{};
-    std::array<bool, most_operands> unknown{};
     std::span<const OperandText> form_span() const { return {forms.data(), count}; }
     std::span<const std::int32_t> number_span() const { return {numbers.data(), count}; }
 };
@@ -134,189 +57,332 @@ struct WordPlace {
     std::array<bool, most_operands> not_fitting{};
 };
 
-// An instruction line encoded in the first pass, all its values known.
-struct FinishedLine {
+struct EncodedLine {
     Encoded encoded;
     WordPlace place;
+    std::array<OperandKind, most_operands> kinds{};
+};
+
+// The encoding of an instruction form whose bytes depend on no value: a
+// mnemonic and the written form of its operands, with no value or with one
+// value that is the instruction's word. The Z80 has no instruction whose
+// immediate or address is a byte in one form and a word in another of the
+// same operand kinds, and no row fixes a word, so every line of such a form
+// takes the row its first line took, whatever its value; the value goes into
+// the word. The forms met are kept for the run, and their lines skip the
+// encoder.
+struct SetForm {
+    std::uint64_t key = 0;  // 0 for a free slot
+    Encoded encoded;
+    std::array<OperandKind, most_operands> kinds{};
+};
+
+// A code line as it is kept until its bytes are taken: at once, or at the
+// end of the function when it names a value not known before.
+struct CodeLine {
+    LineKind kind = LineKind::instruction;  // db, dw or instruction
+    std::size_t number = 0;
+    std::uint32_t address = 0;
+    std::uint32_t room = 0;  // the bytes it takes
+    std::optional<Mnemonic> mnemonic;
+    std::string_view name;          // the mnemonic as written
+    std::string_view operands;      // of a DB or DW line
+    LineOperands instruction;       // the operand forms of an instruction line
+    // An instruction line whose one value, not known at first, is the word
+    // of a form that depends on no value: that form (see SetForm), and the
+    // key of the value's name when it is a name alone.
+    std::optional<SetForm> set_form;
+    std::uint64_t name_key = 0;
 };
 
 struct PendingEqu {
     std::string_view name;
     std::string_view expression;
-    std::string_view upper_expression;
     std::int32_t dollar = 0;
     std::size_t line = 0;
 };
 
+class SetForms {
+public:
+    const SetForm* find(std::uint64_t key) const {
+        for (std::size_t i = first_slot(key); slots_[i].key != 0; i = (i + 1) & mask) {
+            if (slots_[i].key == key) return &slots_[i];
+        }
+        return nullptr;
+    }
+
+    // Kept while fewer than half the slots are used; beyond that a form is
+    // encoded every time.
+    void add(const SetForm& form) {
+        if (2 * (count_ + 1) > slots_.size()) return;
+        std::size_t i = first_slot(form.key);
+        while (slots_[i].key != 0 && slots_[i].key != form.key) i = (i + 1) & mask;
+        if (slots_[i].key == 0) ++count_;
+        slots_[i] = form;
+    }
+
+private:
+    static constexpr std::size_t mask = 1023;
+    static std::size_t first_slot(std::uint64_t key) { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 54); }
+    std::array<SetForm, mask + 1> slots_{};
+    std::size_t count_ = 0;
+};
+
+// The operands that have a value, of an instruction line.
+std::size_t value_count(const LineOperands& ops) {
+    return static_cast<std::size_t>(std::count_if(ops.forms.begin(), ops.forms.begin() + static_cast<std::ptrdiff_t>(ops.count),
+                                                  [](const OperandText& f) { return has_value(f.kind); }));
+}
+
+// The key of a line's instruction form, or 0 when the form has more than one
+// value or no mnemonic of the Z80.
+std::uint64_t form_key(const CodeLine& line) {
+    const LineOperands& ops = line.instruction;
+    if (!line.mnemonic || value_count(ops) > 1) return 0;
+    std::uint64_t key = 1 | std::uint64_t{static_cast<std::uint8_t>(*line.mnemonic)} << 1 | std::uint64_t{ops.count} << 8;
+    for (std::size_t i = 0; i < ops.count; ++i) {
+        const OperandText& f = ops.forms[i];
+        const std::uint64_t form = static_cast<std::uint64_t>(f.kind) | static_cast<std::uint64_t>(f.named.kind) << 3 |
+                                   static_cast<std::uint64_t>(f.named.reg) << 7 |
+                                   static_cast<std::uint64_t>(f.named.condition) << 12;
+        key |= form << (10 + 16 * i);
+    }
+    return key;
+}
+
+// The bytes of a form with `value` in its word, when it has one.
+Encoded with_word(Encoded encoded, std::int32_t value) {
+    if (encoded.word_position) {
+        encoded.bytes[*encoded.word_position] = static_cast<std::uint8_t>(value & 0xFF);
+        encoded.bytes[*encoded.word_position + 1] = static_cast<std::uint8_t>(value >> 8 & 0xFF);
+    }
+    return encoded;
+}
+
+// What every function uses in turn, kept so that its room is reserved once
+// for the whole run rather than once a line or a function.
+struct Workspace {
+    SetForms forms;
+    SymbolTable symbols;
+    std::vector<CodeLine> later;
+    std::vector<PendingEqu> pending;
+    std::vector<std::string_view> items;
+    std::vector<std::uint8_t> bytes;
+    Evaluation evaluation;
+    std::string parse_error;
+};
+
 class FunctionAssembler {
 public:
-    FunctionAssembler(const FunctionSource& source, Diagnostics& diag) : source_(source), diag_(diag) {}
+    FunctionAssembler(Workspace& work, const std::string& file, std::size_t line, std::string name)
+        : work_(work), file_(file), line_(line), name_(std::move(name)) {
+        clear_symbols(work_.symbols);
+        work_.later.clear();
+        work_.pending.clear();
+    }
 
-    AssembledFunction run() {
-        lengths_.reserve(source_.body.size());
-        finished_.assign(source_.body.size(), std::nullopt);
-        parsed_.assign(source_.body.size(), std::nullopt);
-        reserve_symbols(symbols_, source_.body.size());  // at most a name per line: no growing
-        walk(Pass::addresses);
+    const std::string& name() const { return name_; }
+    std::size_t line() const { return line_; }
+
+    // One line of the body, the ENDFUNC line included.
+    void take(std::size_t n, const SourceStatement& s, const LineWord& word) {
+        if (s.size_comment) size_line_ = {*s.size_comment, n};
+        if (!s.label.empty() && word.kind != LineKind::equ) {
+            start_code();
+            define(s.label, {static_cast<std::int32_t>(address_), 1}, n);
+        }
+        const std::uint32_t start = address_;
+        switch (word.kind) {
+        case LineKind::empty:
+        case LineKind::function: return;
+        case LineKind::endfunc:
+            if (!s.operands.empty()) operand_error(n, "ENDFUNC takes no operand");
+            return;
+        case LineKind::external: return external(s, n);
+        case LineKind::equ: return equ(s, n);
+        case LineKind::db:
+        case LineKind::dw:
+            start_code();
+            data_line(code_line(n, s, word));
+            break;
+        case LineKind::instruction:
+            start_code();
+            instruction_line(code_line(n, s, word), s);
+            break;
+        }
+        if (address_ > start) lines_at_.push_back({start, n});
+    }
+
+    // The lines that named later values, then the function's messages into
+    // `out`: those of the definitions in line order, those of the EQUs worked
+    // out at the end, those of the operands in line order (of the lines taken
+    // at once and of the later ones together), the size warning.
+    AssembledFunction finish(std::vector<Diagnostic>& out) {
         resolve_pending_equs();
-        walk(Pass::bytes);
+        finishing_ = true;
+        const std::size_t relocations_at_once = relocations_.size();
+        for (const CodeLine& line : work_.later) {
+            if (line.kind == LineKind::instruction) {
+                finish_instruction(line);
+            } else {
+                finish_data(line);
+            }
+        }
+        std::inplace_merge(relocations_.begin(), relocations_.begin() + static_cast<std::ptrdiff_t>(relocations_at_once),
+                           relocations_.end());
+        check_size_line();
+
+        const auto move_all = [&](std::vector<Diagnostic>& from) {
+            out.insert(out.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+        };
+        move_all(definition_messages_);
+        move_all(equ_messages_);
+        std::merge(std::make_move_iterator(operand_messages_.begin()), std::make_move_iterator(operand_messages_.end()),
+                   std::make_move_iterator(later_messages_.begin()), std::make_move_iterator(later_messages_.end()),
+                   std::back_inserter(out), [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+        move_all(size_message_);
+
         AssembledFunction f;
-        f.crl = {source_.name, needed_, std::move(code_), std::move(relocations_)};
-        f.file = source_.file;
-        f.line = source_.line;
+        f.crl = {name_, std::move(needed_), std::move(code_), std::move(relocations_)};
+        f.file = file_;
+        f.line = line_;
         f.lines = std::move(lines_at_);
         return f;
     }
 
 private:
-    const FunctionSource& source_;
-    Diagnostics& diag_;
-    SymbolTable symbols_;
-    std::vector<PendingEqu> pending_;
+    Workspace& work_;
+    const std::string& file_;
+    std::size_t line_;
+    std::string name_;
     std::vector<std::string> needed_;
-    std::vector<std::size_t> lengths_;  // per body line, from the first pass
-    std::vector<std::uint8_t> code_;    // behind the jump table
+    std::vector<std::uint8_t> code_;  // behind the jump table
+    // Those of the lines taken at once in order, then those of the later ones.
     std::vector<std::uint16_t> relocations_;
     std::vector<LineAt> lines_at_;
-    std::vector<std::string_view> operand_texts_;  // of the line at hand, kept for its room
-    std::vector<std::optional<FinishedLine>> finished_;  // per body line
-    // Per body line: the operands of an instruction line parsed in the first
-    // pass but not finished there, for the second to work out again.
-    std::vector<std::optional<LineOperands>> parsed_;
+    std::vector<Diagnostic> definition_messages_;
+    std::vector<Diagnostic> equ_messages_;
+    std::vector<Diagnostic> operand_messages_;  // of the lines taken at once
+    std::vector<Diagnostic> later_messages_;    // of the lines finished at the end
+    std::vector<Diagnostic> size_message_;
     std::optional<std::pair<long, std::size_t>> size_line_;
     bool code_started_ = false;
+    bool finishing_ = false;
     std::uint32_t address_ = 0;
-    Pass pass_ = Pass::addresses;
-    std::size_t current_ = 0;  // the body line being handled
 
-    bool final_pass() const { return pass_ == Pass::bytes; }
-    void error(std::size_t line, std::string text) {
-        if (final_pass()) diag_.error(line, std::move(text));
+    Diagnostic error_at(std::size_t line, std::string text) const {
+        return {Diagnostic::Severity::error, file_, line, std::move(text)};
+    }
+    void definition_error(std::size_t line, std::string text) {
+        definition_messages_.push_back(error_at(line, std::move(text)));
+    }
+    void operand_error(std::size_t line, std::string text) {
+        (finishing_ ? later_messages_ : operand_messages_).push_back(error_at(line, std::move(text)));
+    }
+
+    std::uint32_t origin() const { return jump_table_size(needed_.size()); }
+
+    CodeLine code_line(std::size_t n, const SourceStatement& s, const LineWord& word) const {
+        CodeLine line;
+        line.kind = word.kind;
+        line.number = n;
+        line.address = address_;
+        line.mnemonic = word.mnemonic;
+        line.name = s.mnemonic;
+        line.operands = s.operands;
+        return line;
     }
 
     void start_code() {
         if (code_started_) return;
         code_started_ = true;
-        address_ = jump_table_size(needed_.size());
+        address_ = origin();
     }
 
-    // `name` points into the upper-cased listing, which outlives the table.
+    // Gives the line at hand `room` bytes, zeros until they are put; a byte
+    // at a time, as an instruction has at most four.
+    void reserve(std::uint32_t room) {
+        address_ += room;
+        for (; room > 0; --room) code_.push_back(0);
+    }
+
+    void put(std::uint32_t address, const std::uint8_t* bytes, std::size_t length) {
+        std::uint8_t* to = code_.data() + (address - origin());
+        for (std::size_t i = 0; i < length; ++i) to[i] = bytes[i];
+    }
+
+    // `name` points into the listing, which outlives the table.
     bool define(std::string_view name, Value value, std::size_t line, bool known = true) {
         if (is_register_name(name)) {
-            diag_.error(line, std::string(name) + " is a register or condition name, not a label");
+            definition_error(line, upper_text(name) + " is a register or condition name, not a label");
             return false;
         }
-        const auto [symbol, fresh] = add_symbol(symbols_, name, Symbol{value, known, line});
+        const auto [symbol, fresh] = add_symbol(work_.symbols, name, Symbol{value, known, line});
         if (!fresh) {
-            diag_.error(line, "label " + std::string(name) + " is already defined at line " + std::to_string(symbol->line));
+            definition_error(line, "label " + upper_text(name) + " is already defined at line " +
+                                       std::to_string(symbol->line));
         }
         return fresh;
     }
 
-    void walk(Pass pass) {
-        pass_ = pass;
-        code_started_ = false;
-        address_ = 0;
-        for (std::size_t i = 0; i < source_.body.size(); ++i) {
-            const Line& line = source_.body[i];
-            current_ = i;
-            const std::size_t length = statement(line);
-            if (pass == Pass::addresses) {
-                lengths_.push_back(length);
-            } else {
-                // A line that failed keeps the room the first pass gave it.
-                if (code_started_ && code_.size() < address_ - origin()) code_.resize(address_ - origin(), 0);
-                if (length != lengths_[i]) {
-                    diag_.error(line.number, "the length of this line depends on a value defined after it");
-                }
-                if (length > 0) lines_at_.push_back({address_ - static_cast<std::uint32_t>(length), line.number});
-            }
-        }
-        if (final_pass()) check_size_line();
-    }
-
-    std::uint32_t origin() const { return jump_table_size(needed_.size()); }
-
-    // Handles one line; answers the bytes it takes.
-    std::size_t statement(const Line& line) {
-        const SourceStatement& s = line.statement;
-        const std::size_t n = line.number;
-        if (s.size_comment) size_line_ = {*s.size_comment, n};
-        if (!s.label.empty() && line.kind != LineKind::equ) {
-            start_code();
-            if (!final_pass()) define(s.label, {static_cast<std::int32_t>(address_), 1}, n);
-        }
-        if (line.kind == LineKind::empty || line.kind == LineKind::endfunc) {
-            if (line.kind == LineKind::endfunc && !s.operands.empty()) error(n, "ENDFUNC takes no operand");
-            return 0;
-        }
-        if (line.kind == LineKind::external) return external(s, n);
-        if (line.kind == LineKind::equ) return equ(s, n);
-        start_code();
-        const std::uint32_t start = address_;
-        if (line.kind == LineKind::db || line.kind == LineKind::dw) {
-            data(s, n, line.kind == LineKind::dw);
-        } else {
-            instruction(s, line.mnemonic, n);
-        }
-        if (final_pass() && address_ == start) address_ += static_cast<std::uint32_t>(lengths_[current_]);
-        return address_ - start;
-    }
-
-    std::size_t external(const SourceStatement& s, std::size_t n) {
-        if (final_pass()) return 0;
-        const std::string_view name = s.upper_operands;
+    void external(const SourceStatement& s, std::size_t n) {
+        const std::string name = upper_text(s.operands);
         if (code_started_) {
-            diag_.error(n, "EXTERNAL " + std::string(name) + " after the function's first label or code");
-        } else if (!is_name(name)) {
-            diag_.error(n, "EXTERNAL needs a name, not '" + std::string(s.operands) + "'");
+            definition_error(n, "EXTERNAL " + name + " after the function's first label or code");
+        } else if (!is_name(s.operands)) {
+            definition_error(n, "EXTERNAL needs a name, not '" + std::string(s.operands) + "'");
         } else {
-            needed_.emplace_back(name);
-            define(name, {static_cast<std::int32_t>(3 * needed_.size()), 1}, n);
+            needed_.push_back(name);
+            define(s.operands, {static_cast<std::int32_t>(3 * needed_.size()), 1}, n);
         }
-        return 0;
     }
 
-    std::size_t equ(const SourceStatement& s, std::size_t n) {
-        if (final_pass()) return 0;
+    void equ(const SourceStatement& s, std::size_t n) {
         if (s.label.empty()) {
-            diag_.error(n, "EQU without a name");
-            return 0;
+            definition_error(n, "EQU without a name");
+            return;
         }
         const std::int32_t dollar = static_cast<std::int32_t>(code_started_ ? address_ : origin());
-        const Evaluation e = evaluate(s.operands, s.upper_operands, symbols_, dollar);
+        Evaluation& e = work_.evaluation;
+        evaluate(s.operands, work_.symbols, dollar, e);
         if (!e.error.empty()) {
-            diag_.error(n, e.error);
+            definition_error(n, e.error);
             define(s.label, {}, n);
         } else if (!e.undefined.empty()) {
-            if (define(s.label, {}, n, false)) pending_.push_back({s.label, s.operands, s.upper_operands, dollar, n});
+            if (define(s.label, {}, n, false)) work_.pending.push_back({s.label, s.operands, dollar, n});
         } else {
             define(s.label, e.value, n);
         }
-        return 0;
     }
 
     // EQUs that name later labels or EQUs, worked out once those are known:
     // each after the pending EQUs it names, on an explicit stack, so that a
     // long chain neither recurses deeply nor takes a round per link.
     void resolve_pending_equs() {
+        const std::vector<PendingEqu>& pending = work_.pending;
+        if (pending.empty()) return;
         enum class State : std::uint8_t { waiting, named_first, worked_out };
-        std::unordered_map<std::string_view, std::size_t> index;
-        for (std::size_t i = 0; i < pending_.size(); ++i) index.emplace(pending_[i].name, i);
-        std::vector<State> state(pending_.size(), State::waiting);
+        std::unordered_map<std::string, std::size_t> index;
+        for (std::size_t i = 0; i < pending.size(); ++i) index.emplace(upper_text(pending[i].name), i);
+        const auto pending_named = [&](std::string_view name) {
+            const auto found = index.find(upper_text(name));
+            return found == index.end() ? std::nullopt : std::optional<std::size_t>(found->second);
+        };
+        std::vector<State> state(pending.size(), State::waiting);
         std::vector<std::size_t> stack;
-        for (std::size_t root = 0; root < pending_.size(); ++root) {
+        Evaluation& e = work_.evaluation;
+        for (std::size_t root = 0; root < pending.size(); ++root) {
             if (state[root] != State::waiting) continue;
             stack.push_back(root);
             while (!stack.empty()) {
                 const std::size_t i = stack.back();
-                const PendingEqu& p = pending_[i];
-                const Evaluation e = evaluate(p.expression, p.upper_expression, symbols_, p.dollar);
+                const PendingEqu& p = pending[i];
+                evaluate(p.expression, work_.symbols, p.dollar, e);
                 if (state[i] == State::waiting) {
                     state[i] = State::named_first;
                     for (const std::string_view name : e.undefined) {
-                        const auto found = index.find(name);
-                        if (found != index.end() && state[found->second] == State::waiting) stack.push_back(found->second);
+                        const auto named = pending_named(name);
+                        if (named && state[*named] == State::waiting) stack.push_back(*named);
                     }
                     if (stack.back() != i) continue;
                 }
@@ -324,59 +390,102 @@ private:
                 if (state[i] == State::worked_out) continue;
                 state[i] = State::worked_out;
                 if (e.undefined.empty()) {
-                    *find_symbol(symbols_, p.name) = {e.value, true, p.line};
+                    *find_symbol(work_.symbols, p.name) = {e.value, true, p.line};
                     continue;
                 }
                 for (const std::string_view name : e.undefined) {
-                    const auto found = index.find(name);
-                    const bool cycle = found != index.end() && state[found->second] == State::named_first;
-                    diag_.error(p.line, cycle ? "the value of " + std::string(name) + " depends on itself"
-                                              : "undefined label " + std::string(name));
+                    const auto named = pending_named(name);
+                    const bool cycle = named && state[*named] == State::named_first;
+                    equ_messages_.push_back(error_at(p.line, cycle ? "the value of " + upper_text(name) + " depends on itself"
+                                                                   : "undefined label " + upper_text(name)));
                 }
             }
         }
     }
 
-    // The value of `text` in the second pass, with its errors reported.
-    std::optional<Value> value_of(std::string_view text, std::string_view upper, std::int32_t dollar, std::size_t n) {
-        const Evaluation e = evaluate(text, upper, symbols_, dollar);
+    // Whether the evaluation at hand is a value that a line can take now.
+    bool known_now() const {
+        const Evaluation& e = work_.evaluation;
+        return e.undefined.empty() && e.error.empty() && (e.value.addresses == 0 || e.value.addresses == 1);
+    }
+
+    // The value of `text` with its errors reported, every label known.
+    std::optional<Value> value_of(std::string_view text, std::int32_t dollar, std::size_t n) {
+        const Evaluation& e = work_.evaluation;
+        evaluate(text, work_.symbols, dollar, work_.evaluation);
         if (!e.error.empty()) {
-            error(n, e.error);
+            operand_error(n, e.error);
             return std::nullopt;
         }
-        for (const std::string_view name : e.undefined) error(n, "undefined label " + std::string(name));
+        for (const std::string_view name : e.undefined) operand_error(n, "undefined label " + upper_text(name));
         if (!e.undefined.empty()) return std::nullopt;
         if (e.value.addresses != 0 && e.value.addresses != 1) {
-            error(n, "'" + std::string(text) + "' adds addresses: only an address plus or minus a number, or the difference "
-                     "of two addresses, has a value");
+            operand_error(n, "'" + std::string(text) + "' adds addresses: only an address plus or minus a number, or "
+                             "the difference of two addresses, has a value");
             return std::nullopt;
         }
         return e.value;
     }
 
-    void data(const SourceStatement& s, std::size_t n, bool words) {
-        std::string parse_error;
-        const std::vector<DataItem> items = data_items(s.operands, parse_error);
-        if (!parse_error.empty()) {
-            error(n, parse_error);
+    // A DB or DW line: its room follows from its items alone, its bytes from
+    // their values, now or at the end.
+    void data_line(const CodeLine& line) {
+        const bool words = line.kind == LineKind::dw;
+        work_.parse_error.clear();
+        data_items(line.operands, work_.items, work_.parse_error);
+        if (!work_.parse_error.empty()) {
+            operand_error(line.number, work_.parse_error);
             return;
         }
-        const std::int32_t dollar = static_cast<std::int32_t>(address_);
-        std::vector<std::uint8_t> bytes;
+        std::uint32_t room = 0;
+        bool strings = false;
+        bool known = true;
+        for (const std::string_view item : work_.items) {
+            if (is_string_item(item)) {
+                work_.bytes.clear();
+                string_end(item, 0, &work_.bytes);
+                room += static_cast<std::uint32_t>(work_.bytes.size());
+                strings = true;
+                continue;
+            }
+            room += words ? 2 : 1;
+            if (known) {
+                evaluate(item, work_.symbols, static_cast<std::int32_t>(line.address), work_.evaluation);
+                known = known_now();
+            }
+        }
+        // A string in DW is an error, and the line takes no room.
+        if (words && strings) room = 0;
+        reserve(room);
+        CodeLine taken = line;
+        taken.room = room;
+        if (known) {
+            finish_data(taken);
+        } else {
+            work_.later.push_back(taken);
+        }
+    }
+
+    void finish_data(const CodeLine& line) {
+        const bool words = line.kind == LineKind::dw;
+        const std::size_t n = line.number;
+        work_.parse_error.clear();
+        data_items(line.operands, work_.items, work_.parse_error);
+        std::vector<std::uint8_t>& bytes = work_.bytes;
+        bytes.clear();
         bool failed = false;
-        for (const DataItem& item : items) {
-            if (item.string) {
+        for (const std::string_view item : work_.items) {
+            if (is_string_item(item)) {
                 if (words) {
-                    error(n, "a string in DW");
+                    operand_error(n, "a string in DW");
                     failed = true;
                 }
-                bytes.insert(bytes.end(), item.string->begin(), item.string->end());
+                string_end(item, 0, &bytes);
                 continue;
             }
             const std::size_t at = bytes.size();
             bytes.resize(at + (words ? 2 : 1), 0);
-            if (!final_pass()) continue;
-            const auto value = value_of(item.expression, upper_of(s, item.expression), dollar, n);
+            const auto value = value_of(item, static_cast<std::int32_t>(line.address), n);
             if (!value) {
                 failed = true;
                 continue;
@@ -384,131 +493,198 @@ private:
             const std::int32_t v = value->number;
             if (words) {
                 if (v < -0x8000 || v > 0xFFFF) {
-                    error(n, "value " + std::to_string(v) + " does not fit a word");
+                    operand_error(n, "value " + std::to_string(v) + " does not fit a word");
                     failed = true;
                 }
-                if (value->addresses == 1) relocations_.push_back(static_cast<std::uint16_t>(address_ + at));
+                if (value->addresses == 1) relocations_.push_back(static_cast<std::uint16_t>(line.address + at));
                 bytes[at] = static_cast<std::uint8_t>(v & 0xFF);
                 bytes[at + 1] = static_cast<std::uint8_t>(v >> 8 & 0xFF);
             } else {
                 if (value->addresses != 0) {
-                    error(n, "'" + std::string(item.expression) + "' is an address, which does not fit a byte");
+                    operand_error(n, "'" + std::string(item) + "' is an address, which does not fit a byte");
                     failed = true;
                 } else if (v < -0x80 || v > 0xFF) {
-                    error(n, "value " + std::to_string(v) + " does not fit a byte");
+                    operand_error(n, "value " + std::to_string(v) + " does not fit a byte");
                     failed = true;
                 }
                 bytes[at] = static_cast<std::uint8_t>(v & 0xFF);
             }
         }
-        if (failed) return;
-        if (final_pass()) code_.insert(code_.end(), bytes.begin(), bytes.end());
-        address_ += static_cast<std::uint32_t>(bytes.size());
+        if (!failed) put(line.address, bytes.data(), bytes.size());
     }
 
-    void instruction(const SourceStatement& s, std::optional<Mnemonic> mnemonic, std::size_t n) {
-        if (final_pass() && finished_[current_]) {
-            take_bytes(finished_[current_]->encoded, finished_[current_]->place);
+    // An instruction line: taken at once when every operand's value is
+    // known; otherwise given the room of its length with stand-ins for the
+    // values not known (its own address, in reach of a relative jump, or 0,
+    // in range of a byte), and finished at the end.
+    void instruction_line(CodeLine line, const SourceStatement& s) {
+        LineOperands& ops = line.instruction;
+        if (!parse_operands(line, s, ops)) return;
+        std::array<bool, most_operands> unknown{};
+        for (std::size_t i = 0; i < ops.count; ++i) {
+            if (!has_value(ops.forms[i].kind)) continue;
+            evaluate(ops.forms[i].expression, work_.symbols, static_cast<std::int32_t>(line.address), work_.evaluation);
+            ops.values[i] = work_.evaluation.value;
+            ops.numbers[i] = ops.values[i].number;
+            unknown[i] = !known_now();
+            line.name_key = work_.evaluation.name_key;
+        }
+        const bool known = std::none_of(unknown.begin(), unknown.end(), [](bool u) { return u; });
+        const std::uint64_t key = form_key(line);
+        const SetForm* set = key != 0 ? work_.forms.find(key) : nullptr;
+        if (known) {
+            if (set && take_set_form(line, *set)) return;
+            const std::optional<EncodedLine> done = encoded(line);
+            reserve(done ? done->encoded.length : 0);
+            if (!done || !fits(done->place)) return;
+            take_bytes(line.address, *done);
+            const bool word_value = value_count(ops) == 1 && done->encoded.word_position;
+            if (key != 0 && (value_count(ops) == 0 || word_value)) work_.forms.add({key, done->encoded, done->kinds});
             return;
         }
-        LineOperands line;
-        if (final_pass() && parsed_[current_]) {
-            line.count = parsed_[current_]->count;
-            line.forms = parsed_[current_]->forms;
-        } else if (!parse_operands(s, n, line)) {
-            return;
+        if (set && set->encoded.word_position) {
+            line.room = set->encoded.length;
+            line.set_form = *set;
+        } else {
+            give_room(line, unknown, key);
+        }
+        reserve(line.room);
+        work_.later.push_back(line);
+    }
+
+    void finish_instruction(CodeLine line) {
+        LineOperands& ops = line.instruction;
+        if (line.set_form && line.name_key != 0) {
+            // The name alone, known now: its value as the evaluator gives it.
+            const std::size_t i = value_operand(ops);
+            const Symbol* found = find_symbol(work_.symbols, ops.forms[i].expression, line.name_key);
+            if (found && found->known && (found->value.addresses == 0 || found->value.addresses == 1)) {
+                ops.values[i] = found->value;
+                ops.numbers[i] = found->value.number;
+                if (take_set_form(line, *line.set_form)) return;
+            }
         }
         bool failed = false;
-        for (std::size_t i = 0; i < line.count; ++i) {
-            const OperandText& form = line.forms[i];
-            if (!has_value(form.kind)) continue;
-            if (final_pass()) {
-                const auto v =
-                    value_of(form.expression, upper_of(s, form.expression), static_cast<std::int32_t>(address_), n);
-                failed = failed || !v;
-                if (v) line.values[i] = *v;
-            } else {
-                const Evaluation e = evaluate(form.expression, upper_of(s, form.expression), symbols_,
-                                              static_cast<std::int32_t>(address_));
-                line.values[i] = e.value;
-                // A value the second pass refuses is never kept as known.
-                line.unknown[i] = !e.undefined.empty() || !e.error.empty() || e.value.addresses < 0 ||
-                                  e.value.addresses > 1;
-            }
-            line.numbers[i] = line.values[i].number;
+        for (std::size_t i = 0; i < ops.count; ++i) {
+            if (!has_value(ops.forms[i].kind)) continue;
+            const auto v = value_of(ops.forms[i].expression, static_cast<std::int32_t>(line.address), line.number);
+            failed = failed || !v;
+            if (v) ops.values[i] = *v;
+            ops.numbers[i] = ops.values[i].number;
         }
         if (failed) return;
-        if (!final_pass()) {
-            address_ += static_cast<std::uint32_t>(first_pass_bytes(mnemonic, s.mnemonic, line));
-            if (!finished_[current_]) parsed_[current_] = line;
+        if (line.set_form && take_set_form(line, *line.set_form)) return;
+        const std::optional<EncodedLine> done = encoded(line);
+        if (!done || !fits(done->place)) return;
+        if (done->encoded.length != line.room) {
+            operand_error(line.number, "the length of this line depends on a value defined after it");
             return;
         }
-        const LineEncoding encoding = encode_line(mnemonic, s.mnemonic, line.form_span(), line.number_span(),
-                                                  static_cast<std::uint16_t>(address_));
-        if (!encoding.encoded) {
-            error(n, encoding.error);
-            return;
-        }
-        const WordPlace place = word_place(encoding, line);
-        for (std::size_t i = 0; i < line.count; ++i) {
-            if (place.not_fitting[i]) {
-                error(n, "'" + std::string(line.forms[i].expression) + "' is an address, which does not fit a byte");
-            }
-        }
-        if (fits(place)) take_bytes(*encoding.encoded, place);
+        take_bytes(line.address, *done);
     }
 
     // The operand forms of an instruction line, or false when they are malformed.
-    bool parse_operands(const SourceStatement& s, std::size_t n, LineOperands& line) {
-        std::string parse_error;
-        split_operands(s.operands, operand_texts_, parse_error);
-        if (!parse_error.empty()) {
-            error(n, parse_error);
+    bool parse_operands(const CodeLine& line, const SourceStatement& s, LineOperands& ops) {
+        std::span<const std::string_view> items(s.items.data(), s.item_count);
+        if (!s.split) {
+            std::string& parse_error = work_.parse_error;
+            parse_error.clear();
+            split_operands(line.operands, work_.items, parse_error);
+            if (!parse_error.empty()) {
+                operand_error(line.number, parse_error);
+                return false;
+            }
+            items = work_.items;
+        }
+        if (items.size() > most_operands) {
+            operand_error(line.number, upper_text(line.name) + ": too many operands");
             return false;
         }
-        if (operand_texts_.size() > most_operands) {
-            error(n, std::string(s.mnemonic) + ": too many operands");
-            return false;
-        }
-        line.count = operand_texts_.size();
-        for (std::size_t i = 0; i < line.count; ++i) line.forms[i] = operand_form(operand_texts_[i]);
+        ops.count = items.size();
+        for (std::size_t i = 0; i < ops.count; ++i) ops.forms[i] = operand_form(items[i]);
         return true;
     }
 
-    // The length of an instruction whose operands may name later labels:
-    // those are taken as its own address (a relative jump in reach), or as 0
-    // (a byte in range).
-    // A line whose operands are all known has its bytes already: they are
-    // kept for the second pass.
-    std::size_t first_pass_bytes(std::optional<Mnemonic> mnemonic, std::string_view name, LineOperands line) {
-        if (std::none_of(line.unknown.begin(), line.unknown.end(), [](bool u) { return u; })) {
-            const LineEncoding encoding =
-                encode_line(mnemonic, name, line.form_span(), line.number_span(), static_cast<std::uint16_t>(address_));
-            if (!encoding.encoded) return 0;
-            const WordPlace place = word_place(encoding, line);
-            if (fits(place)) finished_[current_] = FinishedLine{*encoding.encoded, place};
-            return encoding.encoded->length;
+    // The bytes of an instruction line whose values are all worked out, with
+    // its errors reported; nothing when the Z80 has no such instruction.
+    std::optional<EncodedLine> encoded(const CodeLine& line) {
+        const LineOperands& ops = line.instruction;
+        const LineEncoding encoding = encode_line(line.mnemonic, line.name, ops.form_span(), ops.number_span(),
+                                                  static_cast<std::uint16_t>(line.address));
+        if (!encoding.encoded) {
+            operand_error(line.number, encoding.error);
+            return std::nullopt;
         }
-        for (const std::int32_t stand_in : {static_cast<std::int32_t>(address_), 0}) {
-            for (std::size_t i = 0; i < line.count; ++i) {
-                if (line.unknown[i]) line.numbers[i] = stand_in;
+        const WordPlace place = word_place(encoding.encoded->word_position, encoding.kinds, ops);
+        for (std::size_t i = 0; i < ops.count; ++i) {
+            if (place.not_fitting[i]) {
+                operand_error(line.number,
+                              "'" + std::string(ops.forms[i].expression) + "' is an address, which does not fit a byte");
             }
-            const LineEncoding encoding =
-                encode_line(mnemonic, name, line.form_span(), line.number_span(), static_cast<std::uint16_t>(address_));
-            if (encoding.encoded) return encoding.encoded->length;
         }
-        return 0;
+        return EncodedLine{*encoding.encoded, place, encoding.kinds};
+    }
+
+    // The operand that has a value, of a line that has one.
+    static std::size_t value_operand(const LineOperands& ops) {
+        std::size_t i = 0;
+        while (i < ops.count && !has_value(ops.forms[i].kind)) ++i;
+        return i;
+    }
+
+    // The room of a line with values not known yet: its length with stand-ins
+    // for them, or 0 when no stand-in gives an instruction.
+    void give_room(CodeLine& line, const std::array<bool, most_operands>& unknown, std::uint64_t key) {
+        LineOperands ops = line.instruction;
+        for (const std::int32_t stand_in : {static_cast<std::int32_t>(line.address), 0}) {
+            for (std::size_t i = 0; i < ops.count; ++i) {
+                if (unknown[i]) ops.numbers[i] = stand_in;
+            }
+            const LineEncoding encoding = encode_line(line.mnemonic, line.name, ops.form_span(), ops.number_span(),
+                                                      static_cast<std::uint16_t>(line.address));
+            if (!encoding.encoded) continue;
+            line.room = encoding.encoded->length;
+            if (key != 0 && encoding.encoded->word_position) {
+                line.set_form = SetForm{key, *encoding.encoded, encoding.kinds};
+                work_.forms.add(*line.set_form);
+            }
+            return;
+        }
+        line.room = 0;
+    }
+
+    // The bytes of a line of a form met before, its values all known: false
+    // when its value does not fit a word, which the encoder is left to say.
+    // The value of such a form, when it has one, is the word of an immediate
+    // or an address: relocated when it is an address.
+    bool take_set_form(const CodeLine& line, const SetForm& form) {
+        const LineOperands& ops = line.instruction;
+        const std::optional<std::uint8_t> word = form.encoded.word_position;
+        Value value;
+        if (word) {
+            value = ops.values[value_operand(ops)];
+            if (value.number < 0 || value.number > 0xFFFF) return false;
+        }
+        const Encoded bytes = with_word(form.encoded, value.number);
+        if (finishing_) {
+            put(line.address, bytes.bytes.data(), bytes.length);
+        } else {
+            address_ += bytes.length;
+            for (std::uint8_t i = 0; i < bytes.length; ++i) code_.push_back(bytes.bytes[i]);
+        }
+        if (word && value.addresses != 0) relocations_.push_back(static_cast<std::uint16_t>(line.address + *word));
+        return true;
     }
 
     // An operand that is an address is relocated where it is the word of the
     // instruction, and refused where it is a byte; a relative jump takes it
     // as its target.
-    static WordPlace word_place(const LineEncoding& encoding, const LineOperands& line) {
-        const std::optional<std::uint8_t>& word = encoding.encoded->word_position;
+    static WordPlace word_place(std::optional<std::uint8_t> word, const std::array<OperandKind, most_operands>& kinds,
+                                const LineOperands& ops) {
         WordPlace place;
-        for (std::size_t i = 0; i < line.count; ++i) {
-            if (line.values[i].addresses == 0) continue;
-            const OperandKind kind = encoding.kinds[i];
+        for (std::size_t i = 0; i < ops.count; ++i) {
+            if (ops.values[i].addresses == 0) continue;
+            const OperandKind kind = kinds[i];
             if (kind == OperandKind::relative) continue;
             if ((kind == OperandKind::immediate || kind == OperandKind::memory) && word && !place.relocated_at) {
                 place.relocated_at = *word;
@@ -523,21 +699,68 @@ private:
         return std::none_of(place.not_fitting.begin(), place.not_fitting.end(), [](bool b) { return b; });
     }
 
-    void take_bytes(const Encoded& encoded, const WordPlace& place) {
-        code_.insert(code_.end(), encoded.bytes.begin(), encoded.bytes.begin() + encoded.length);
-        if (place.relocated_at) relocations_.push_back(static_cast<std::uint16_t>(address_ + *place.relocated_at));
-        address_ += encoded.length;
+    void take_bytes(std::uint32_t address, const EncodedLine& line) {
+        put(address, line.encoded.bytes.data(), line.encoded.length);
+        if (line.place.relocated_at) relocations_.push_back(static_cast<std::uint16_t>(address + *line.place.relocated_at));
     }
 
     void check_size_line() {
         if (!size_line_) return;
         const std::uint32_t length = code_started_ ? address_ : origin();
         if (size_line_->first != static_cast<long>(length)) {
-            diag_.warning(size_line_->second, ";size " + std::to_string(size_line_->first) + " differs from the " +
-                                                  std::to_string(length) + " bytes assembled");
+            size_message_.push_back({Diagnostic::Severity::warning, file_, size_line_->second,
+                                     ";size " + std::to_string(size_line_->first) + " differs from the " +
+                                         std::to_string(length) + " bytes assembled"});
         }
     }
 };
+
+// The lines of one listing: those outside FUNCTION blocks and those that say
+// where a block begins and ends are the listing's own; each block's body goes
+// to its function. The listing's messages come first, then its functions'.
+void assemble_source(const SourceText& source, Workspace& work, Assembly& assembly) {
+    std::vector<Diagnostic> listing_messages;
+    std::vector<Diagnostic> function_messages;
+    std::optional<FunctionAssembler> open;
+    const auto error = [&](std::size_t line, std::string text) {
+        listing_messages.push_back({Diagnostic::Severity::error, source.name, line, std::move(text)});
+    };
+    const auto close = [&] {
+        assembly.functions.push_back(open->finish(function_messages));
+        open.reset();
+    };
+    const auto unended = [&] { error(open->line(), "FUNCTION " + open->name() + " has no ENDFUNC"); };
+    for_each_line(source.text, [&](std::size_t n, std::string_view text) {
+        const SourceStatement s = parse_statement(text);
+        if (!s.error.empty()) {
+            error(n, s.error);
+            return;
+        }
+        const LineWord word = line_word(s.mnemonic);
+        if (word.kind == LineKind::function) {
+            if (open) {
+                unended();
+                close();
+            }
+            if (!s.label.empty()) error(n, "a label on a FUNCTION line");
+            open.emplace(work, source.name, n, upper_text(s.operands));
+            if (open->name().empty()) error(n, "FUNCTION without a name");
+        } else if (open) {
+            open->take(n, s, word);
+            if (word.kind == LineKind::endfunc) close();
+        } else if (!s.mnemonic.empty() || !s.label.empty()) {
+            error(n, upper_text(s.mnemonic.empty() ? s.label : s.mnemonic) + " outside a FUNCTION block");
+        }
+    });
+    if (open) {
+        unended();
+        close();
+    }
+    for (std::vector<Diagnostic>* messages : {&listing_messages, &function_messages}) {
+        assembly.diagnostics.insert(assembly.diagnostics.end(), std::make_move_iterator(messages->begin()),
+                                    std::make_move_iterator(messages->end()));
+    }
+}
 
 }  // namespace
 
@@ -554,14 +777,10 @@ std::size_t line_of_offset(const AssembledFunction& f, std::uint32_t offset) {
 
 Assembly assemble(std::span<const SourceText> sources) {
     Assembly assembly;
-    for (const SourceText& source : sources) {
-        Diagnostics diag(assembly.diagnostics, source.name);
-        const std::string upper = upper_text(source.text);
-        for (const FunctionSource& block : function_blocks(source, upper, diag)) {
-            assembly.functions.push_back(FunctionAssembler(block, diag).run());
-        }
-    }
+    Workspace work;
+    for (const SourceText& source : sources) assemble_source(source, work, assembly);
     std::vector<CrlFunction> functions;
+    functions.reserve(assembly.functions.size());
     for (const AssembledFunction& f : assembly.functions) functions.push_back(f.crl);
     CrlImage image = write_crl(functions);
     for (const CrlWriteProblem& p : image.problems) {

@@ -1,5 +1,5 @@
 // Assembling listings into the functions of a CRL file: every FUNCTION ...
-// ENDFUNC block one module, in order, in two passes over its lines.
+// ENDFUNC block one module, in order, in one pass over its lines.
 #pragma once
 
 #include <cstddef>

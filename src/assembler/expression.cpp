@@ -1,8 +1,9 @@
 // Numbers are written as the listing writes them (0C3H, 12, 12D) or in
-// binary (1010B); names are upper-cased before they are looked up.
+// binary (1010B); names are found in either case.
 #include "assembler/expression.hpp"
 
 #include <algorithm>
+#include <bit>
 
 #include "assembler/listing_syntax.hpp"
 
@@ -36,40 +37,77 @@ std::int64_t number_of(std::string_view token) {
     return n;
 }
 
-std::size_t name_hash(std::string_view name) {
-    std::uint32_t h = 2166136261u;  // FNV-1a
-    for (const char c : name) h = (h ^ static_cast<std::uint8_t>(c)) * 16777619u;
-    return h;
+// A name's key: its characters eight to a word, their case folded by
+// clearing bit 5, which maps no two name characters to one byte but a
+// letter's two cases. It is the whole name up to eight characters; longer
+// names are folded into it.
+constexpr std::uint64_t next_key(std::uint64_t key, char c) {
+    return (key << 8 | key >> 56) ^ (static_cast<std::uint8_t>(c) & 0xDF);
 }
 
-// The slot of `name`, or the free slot where it belongs. Names are never
-// empty, so an empty one marks a free slot.
-std::size_t slot_of(const SymbolTable& table, std::string_view name) {
+std::uint64_t name_key(std::string_view name) {
+    std::uint64_t key = 0;
+    for (const char c : name) key = next_key(key, c);
+    return key;
+}
+
+constexpr std::size_t longest_keyed_name = 8;
+
+bool in_use(const SymbolTable& table, const SymbolSlot& slot) { return slot.generation == table.generation; }
+
+bool same_slot_name(const SymbolSlot& slot, std::string_view name, std::uint64_t key) {
+    return slot.key == key && slot.name.size() == name.size() &&
+           (name.size() <= longest_keyed_name || same_name(slot.name, name));
+}
+
+std::size_t first_slot(const SymbolTable& table, std::uint64_t key) {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - table.size_bits));
+}
+
+// The slot of `name`, or the free slot where it belongs.
+std::size_t slot_of(const SymbolTable& table, std::string_view name, std::uint64_t key) {
     const std::size_t mask = table.slots.size() - 1;
-    std::size_t i = name_hash(name) & mask;
-    while (!table.slots[i].name.empty() && table.slots[i].name != name) i = (i + 1) & mask;
+    std::size_t i = first_slot(table, key);
+    while (in_use(table, table.slots[i]) && !same_slot_name(table.slots[i], name, key)) i = (i + 1) & mask;
     return i;
 }
 
-void grow(SymbolTable& table, std::size_t names) {
-    std::size_t size = 16;
-    while (size < 2 * names) size *= 2;
-    if (size <= table.slots.size()) return;
-    std::vector<SymbolSlot> old(size);
+void grow(SymbolTable& table) {
+    std::vector<SymbolSlot> old(table.slots.empty() ? 256 : 2 * table.slots.size());
     old.swap(table.slots);
+    table.size_bits = static_cast<unsigned>(std::countr_zero(table.slots.size()));
+    const std::size_t mask = table.slots.size() - 1;
     for (const SymbolSlot& slot : old) {
-        if (!slot.name.empty()) table.slots[slot_of(table, slot.name)] = slot;
+        if (!in_use(table, slot)) continue;
+        std::size_t i = first_slot(table, slot.key);
+        while (in_use(table, table.slots[i])) i = (i + 1) & mask;
+        table.slots[i] = slot;
     }
+}
+
+// Far past every field's range; keeps long sums from overflowing.
+bool within_reach(const Value& v) {
+    return v.number <= 0xFFFFFF && v.number >= -0xFFFFFF && v.addresses <= 255 && v.addresses >= -255;
 }
 
 }  // namespace
 
-void reserve_symbols(SymbolTable& table, std::size_t names) { grow(table, names); }
+void clear_symbols(SymbolTable& table) {
+    table.count = 0;
+    if (++table.generation != 0) return;
+    // After 2^32 generations the old ones would come back: start afresh.
+    table.generation = 1;
+    for (SymbolSlot& slot : table.slots) slot.generation = 0;
+}
+
+const Symbol* find_symbol(const SymbolTable& table, std::string_view name, std::uint64_t key) {
+    if (table.slots.empty()) return nullptr;
+    const SymbolSlot& slot = table.slots[slot_of(table, name, key)];
+    return in_use(table, slot) ? &slot.symbol : nullptr;
+}
 
 const Symbol* find_symbol(const SymbolTable& table, std::string_view name) {
-    if (table.slots.empty()) return nullptr;
-    const SymbolSlot& slot = table.slots[slot_of(table, name)];
-    return slot.name.empty() ? nullptr : &slot.symbol;
+    return find_symbol(table, name, name_key(name));
 }
 
 Symbol* find_symbol(SymbolTable& table, std::string_view name) {
@@ -77,26 +115,43 @@ Symbol* find_symbol(SymbolTable& table, std::string_view name) {
 }
 
 std::pair<Symbol*, bool> add_symbol(SymbolTable& table, std::string_view name, const Symbol& symbol) {
-    if (2 * (table.count + 1) > table.slots.size()) grow(table, table.count + 1);
-    SymbolSlot& slot = table.slots[slot_of(table, name)];
-    if (!slot.name.empty()) return {&slot.symbol, false};
-    slot = {name, symbol};
+    if (2 * (table.count + 1) > table.slots.size()) grow(table);
+    const std::uint64_t key = name_key(name);
+    SymbolSlot& slot = table.slots[slot_of(table, name, key)];
+    if (in_use(table, slot)) return {&slot.symbol, false};
+    slot = {name, key, table.generation, symbol};
     ++table.count;
     return {&slot.symbol, true};
 }
 
-Evaluation evaluate(std::string_view text, std::string_view upper, const SymbolTable& symbols, std::int32_t dollar) {
-    Evaluation e;
-    const auto fail = [&](std::string why) {
-        e.error = std::move(why);
-        return e;
-    };
+void evaluate(std::string_view text, const SymbolTable& symbols, std::int32_t dollar, Evaluation& e) {
+    e.value = {};
+    e.name_key = 0;
+    e.undefined.clear();
+    e.error.clear();
+    // A name alone, the most common operand, is looked up at once.
+    if (!text.empty() && is_name_start(text[0])) {
+        std::uint64_t key = 0;
+        std::size_t end = 0;
+        for (; end < text.size() && is_name_char(text[end]); ++end) key = next_key(key, text[end]);
+        if (end == text.size()) {
+            e.name_key = key;
+            const Symbol* found = find_symbol(symbols, text, key);
+            if (!found || !found->known) {
+                e.undefined.push_back(text);
+                return;
+            }
+            if (within_reach(found->value)) {
+                e.value = found->value;
+                return;
+            }
+        }
+    }
     std::size_t i = 0;
     const auto skip = [&] {
         while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     };
-    bool first = true;
-    for (;;) {
+    for (bool first = true;; first = false) {
         skip();
         int sign = 1;
         if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
@@ -104,44 +159,47 @@ Evaluation evaluate(std::string_view text, std::string_view upper, const SymbolT
             ++i;
             skip();
         } else if (!first) {
-            return fail("expected + or - in '" + std::string(text) + "'");
+            e.error = "expected + or - in '" + std::string(text) + "'";
+            return;
         }
-        if (i >= text.size()) return fail("missing value in '" + std::string(text) + "'");
+        if (i >= text.size()) {
+            e.error = "missing value in '" + std::string(text) + "'";
+            return;
+        }
         const std::size_t start = i;
         if (text[i] == '$') {
             ++i;
             e.value.number += sign * dollar;
             e.value.addresses += sign;
         } else if (is_name_char(text[i])) {
-            while (i < text.size() && is_name_char(text[i])) ++i;
+            // A name's key is made as it is read.
+            std::uint64_t key = 0;
+            for (; i < text.size() && is_name_char(text[i]); ++i) key = next_key(key, text[i]);
             const std::string_view token = text.substr(start, i - start);
             if (!is_name_start(token[0])) {
                 const std::int64_t n = number_of(token);
-                if (n < 0) return fail("bad number '" + std::string(token) + "'");
-                e.value.number += sign * static_cast<std::int32_t>(n);
-            } else {
-                const std::string_view name = upper.substr(start, i - start);
-                const Symbol* found = find_symbol(symbols, name);
-                if (!found || !found->known) {
-                    if (std::find(e.undefined.begin(), e.undefined.end(), name) == e.undefined.end()) {
-                        e.undefined.emplace_back(name);
-                    }
-                } else {
-                    e.value.number += sign * found->value.number;
-                    e.value.addresses += sign * found->value.addresses;
+                if (n < 0) {
+                    e.error = "bad number '" + std::string(token) + "'";
+                    return;
                 }
+                e.value.number += sign * static_cast<std::int32_t>(n);
+            } else if (const Symbol* found = find_symbol(symbols, token, key); found && found->known) {
+                e.value.number += sign * found->value.number;
+                e.value.addresses += sign * found->value.addresses;
+            } else if (std::none_of(e.undefined.begin(), e.undefined.end(),
+                                    [&](std::string_view u) { return same_name(u, token); })) {
+                e.undefined.push_back(token);
             }
         } else {
-            return fail("unexpected '" + std::string(1, text[i]) + "' in '" + std::string(text) + "'");
+            e.error = "unexpected '" + std::string(1, text[i]) + "' in '" + std::string(text) + "'";
+            return;
         }
-        // Far past every field's range; keeps long sums from overflowing.
-        if (e.value.number > 0xFFFFFF || e.value.number < -0xFFFFFF || e.value.addresses > 255 ||
-            e.value.addresses < -255) {
-            return fail("value too large in '" + std::string(text) + "'");
+        if (!within_reach(e.value)) {
+            e.error = "value too large in '" + std::string(text) + "'";
+            return;
         }
-        first = false;
         skip();
-        if (i >= text.size()) return e;
+        if (i >= text.size()) return;
     }
 }
 

@@ -25,33 +25,42 @@ struct Symbol {
 };
 
 // Names to symbols in one flat array, open addressing with linear probing:
-// no node per name. The names are views into the listing's upper-cased text,
-// which outlives the table.
+// no node per name. The names are views into the listing's text, which
+// outlives the table; they are made of name characters only and found in
+// either case. One table serves every function in turn: emptying it starts a
+// new generation, and a slot of an older one is free, so that it costs
+// nothing however large it has grown.
 struct SymbolSlot {
-    std::string_view name;  // empty for a free slot
+    std::string_view name;
+    std::uint64_t key = 0;  // the name's characters upper-cased, packed
+    std::uint32_t generation = 0;  // the table's own when the slot is in use
     Symbol symbol;
 };
 struct SymbolTable {
     std::vector<SymbolSlot> slots;  // a power of two in size, at most half in use
+    unsigned size_bits = 0;
     std::size_t count = 0;
+    std::uint32_t generation = 1;
 };
 
-// Room for `names` names without growing.
-void reserve_symbols(SymbolTable& table, std::size_t names);
+void clear_symbols(SymbolTable& table);
 const Symbol* find_symbol(const SymbolTable& table, std::string_view name);
+// The same with the name's key, from an Evaluation.
+const Symbol* find_symbol(const SymbolTable& table, std::string_view name, std::uint64_t key);
 Symbol* find_symbol(SymbolTable& table, std::string_view name);
 // The symbol of `name`, added with `symbol` when it is new; true when added.
+// Adding may move every symbol.
 std::pair<Symbol*, bool> add_symbol(SymbolTable& table, std::string_view name, const Symbol& symbol);
 
 struct Evaluation {
     Value value;
-    std::vector<std::string_view> undefined;  // names without a known value, in order, views into `upper`
-    std::string error;                   // a malformed expression or number
+    std::uint64_t name_key = 0;  // of an expression that is a name alone, else 0
+    std::vector<std::string_view> undefined;  // names without a known value, in order, views into the text
+    std::string error;                        // a malformed expression or number
 };
 
-// `text` is the expression as written, for messages, and `upper` the same
-// bytes upper-cased, from which names are looked up; `dollar` is the address
-// of the line's first byte.
-Evaluation evaluate(std::string_view text, std::string_view upper, const SymbolTable& symbols, std::int32_t dollar);
+// The value of `text` into `out`, whose room is used again; `dollar` is the
+// address of the line's first byte.
+void evaluate(std::string_view text, const SymbolTable& symbols, std::int32_t dollar, Evaluation& out);
 
 }  // namespace murke

@@ -5,31 +5,21 @@
 
 #include <algorithm>
 
+#include "assembler/listing_syntax.hpp"
+
 namespace murke {
 
 namespace {
-
-template <typename Names>
-std::optional<std::size_t> index_of(const Names& names, std::string_view name) {
-    const auto it = std::find(names.begin(), names.end(), name);
-    if (it == names.end()) return std::nullopt;
-    return static_cast<std::size_t>(it - names.begin());
-}
 
 bool is_relative(Mnemonic m) { return m == Mnemonic::JR || m == Mnemonic::DJNZ; }
 bool takes_bit_number(Mnemonic m) { return m == Mnemonic::BIT || m == Mnemonic::RES || m == Mnemonic::SET; }
 bool takes_port(Mnemonic m) { return m == Mnemonic::IN || m == Mnemonic::OUT; }
 
-// C stays a register: the encoder takes it where a condition stands.
-Operand register_or_condition(std::string_view name) {
+Operand operand_named(const NamedOperand& named, OperandKind kind) {
     Operand o;
-    if (const auto c = index_of(condition_names, name); c && name != "C") {
-        o.kind = OperandKind::condition;
-        o.condition = static_cast<Condition>(*c);
-    } else if (const auto r = index_of(register_names, name)) {
-        o.reg = static_cast<Reg>(*r);
-        o.kind = o.reg < Reg::BC ? OperandKind::reg8 : OperandKind::reg16;
-    }
+    o.kind = kind;
+    o.reg = named.reg;
+    o.condition = named.condition;
     return o;
 }
 
@@ -37,18 +27,14 @@ std::optional<Operand> operand_of(Mnemonic m, std::size_t index, const OperandTe
                                   std::string& error) {
     Operand o;
     switch (form.kind) {
-    case OperandSyntax::name: return register_or_condition(form.name);
-    case OperandSyntax::register_indirect:
-        o = register_or_condition(form.name);
-        o.kind = OperandKind::reg_indirect;
-        return o;
+    case OperandSyntax::name: return operand_named(form.named, form.named.kind);
+    case OperandSyntax::register_indirect: return operand_named(form.named, OperandKind::reg_indirect);
     case OperandSyntax::indexed:
         if (value < -128 || value > 127) {
             error = "displacement " + std::to_string(value) + " is not within -128 to 127";
             return std::nullopt;
         }
-        o = register_or_condition(form.name);
-        o.kind = OperandKind::indexed;
+        o = operand_named(form.named, OperandKind::indexed);
         o.displacement = static_cast<std::int8_t>(value);
         return o;
     case OperandSyntax::expression:
@@ -74,9 +60,9 @@ bool is_negative_byte(const Operand& o, std::int32_t value) {
 
 LineEncoding encode_line(std::optional<Mnemonic> m, std::string_view name, std::span<const OperandText> forms,
                          std::span<const std::int32_t> values, std::uint16_t address) {
-    if (!m) return {std::nullopt, {}, "the Z80 has no instruction " + std::string(name)};
+    if (!m) return {std::nullopt, {}, "the Z80 has no instruction " + upper_text(name)};
     Instruction insn;
-    if (forms.size() > insn.operands.size()) return {std::nullopt, {}, std::string(name) + ": too many operands"};
+    if (forms.size() > insn.operands.size()) return {std::nullopt, {}, upper_text(name) + ": too many operands"};
     insn.mnemonic = *m;
     insn.address = address;
     bool negative_byte = false;

@@ -11,13 +11,6 @@ namespace {
 
 constexpr char quote = '\'';
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-std::size_t skip_blanks(std::string_view text, std::size_t i) {
-    while (i < text.size() && is_blank(text[i])) ++i;
-    return i;
-}
-
 std::size_t name_end(std::string_view text, std::size_t i) {
     if (i >= text.size() || !is_name_start(text[i])) return i;
     while (i < text.size() && is_name_char(text[i])) ++i;
@@ -39,7 +32,7 @@ bool is_af_prime(std::string_view text, std::size_t i) {
 std::optional<long> size_comment(std::string_view comment) {
     const std::string_view word = "SIZE";
     std::size_t i = skip_blanks(comment, 1);
-    if (comment.size() < i + word.size() || upper_text(comment.substr(i, word.size())) != word) return std::nullopt;
+    if (comment.size() < i + word.size() || !same_name(comment.substr(i, word.size()), word)) return std::nullopt;
     i = skip_blanks(comment, i + word.size());
     const std::string_view digits = trimmed(comment.substr(i));
     long n = 0;
@@ -56,16 +49,9 @@ std::string upper_text(std::string_view text) {
     return out;
 }
 
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = skip_blanks(text, 0);
-    std::size_t last = text.size();
-    while (last > first && is_blank(text[last - 1])) --last;
-    return text.substr(first, last - first);
-}
-
 bool is_name(std::string_view text) { return !text.empty() && name_end(text, 0) == text.size(); }
 
-std::size_t string_end(std::string_view text, std::size_t open, std::string* bytes) {
+std::size_t string_end(std::string_view text, std::size_t open, std::vector<std::uint8_t>* bytes) {
     std::size_t i = open + 1;
     if (i < text.size() && text[i] == quote) {
         const std::size_t after = i + 1;
@@ -82,7 +68,7 @@ std::size_t string_end(std::string_view text, std::size_t open, std::string* byt
     }
     for (; i < text.size(); ++i) {
         if (text[i] != quote) {
-            if (bytes) bytes->push_back(text[i]);
+            if (bytes) bytes->push_back(static_cast<std::uint8_t>(text[i]));
         } else if (i + 1 < text.size() && text[i + 1] == quote) {
             if (bytes) bytes->push_back(quote);
             ++i;
@@ -93,54 +79,82 @@ std::size_t string_end(std::string_view text, std::size_t open, std::string* byt
     return std::string_view::npos;
 }
 
-// The ';' and the quote are found by the library's byte search, not a
-// character at a time: most lines have no quote at all.
-std::size_t comment_start(std::string_view line) {
-    for (std::size_t i = 0;;) {
-        const std::size_t semicolon = line.find(';', i);
-        const std::size_t open = line.substr(0, semicolon).find(quote, i);
-        if (open == std::string_view::npos) return semicolon;
-        if (is_af_prime(line, open)) {
-            i = open + 1;
+std::size_t comment_start(std::string_view line, std::size_t from) {
+    for (std::size_t i = from; i < line.size();) {
+        if (line[i] == ';') return i;
+        if (line[i] != quote || is_af_prime(line, i)) {
+            ++i;
             continue;
         }
-        i = string_end(line, open);
+        i = string_end(line, i);
         if (i == std::string_view::npos) return i;
     }
+    return std::string_view::npos;
 }
 
-SourceStatement parse_statement(std::string_view line, std::string_view upper) {
+// The label and the mnemonic are names, which hold no ';' and no quote: the
+// comment is looked for only behind them, in one scan that also finds the
+// commas of operands without a quote. Every position is checked against the
+// line's size before it is read.
+SourceStatement parse_statement(std::string_view line) {
     SourceStatement s;
-    const std::size_t comment = comment_start(line);
-    const std::string_view code = line.substr(0, comment);
-    if (comment != std::string_view::npos && trimmed(code).empty()) s.size_comment = size_comment(line.substr(comment));
-
-    std::size_t i = skip_blanks(code, 0);
-    std::size_t end = name_end(code, i);
-    if (end > i && end < code.size() && code[end] == ':') {
-        s.label = upper.substr(i, end - i);
-        i = skip_blanks(code, end + 1);
-        end = name_end(code, i);
+    const char* const text = line.data();
+    const std::size_t size = line.size();
+    const auto view = [&](std::size_t from, std::size_t to) { return std::string_view(text + from, to - from); };
+    std::size_t i = skip_blanks(line, 0);
+    std::size_t end = name_end(line, i);
+    if (end > i && end < size && text[end] == ':') {
+        s.label = view(i, end);
+        i = skip_blanks(line, end + 1);
+        end = name_end(line, i);
     } else if (end > i) {
         // NAME EQU VALUE, without a colon.
-        const std::size_t next = skip_blanks(code, end);
-        const std::size_t next_end = name_end(code, next);
-        if (next > end && upper.substr(next, next_end - next) == "EQU") {
-            s.label = upper.substr(i, end - i);
+        const std::size_t next = skip_blanks(line, end);
+        const std::size_t next_end = name_end(line, next);
+        if (next > end && same_name(view(next, next_end), "EQU")) {
+            s.label = view(i, end);
             i = next;
             end = next_end;
         }
     }
-    if (i < code.size() && end == i) {
-        s.error = "no mnemonic at '" + std::string(trimmed(code.substr(i))) + "'";
+    std::size_t code_size = size;  // up to the comment
+    bool commented = false;
+    std::array<std::size_t, 3> commas{};
+    std::size_t comma_count = 0;
+    for (std::size_t k = end; k < size; ++k) {
+        if (!has_class(text[k], operand_stop_class)) continue;
+        if (text[k] == ',') {
+            if (comma_count < commas.size()) commas[comma_count++] = k;
+            continue;
+        }
+        const std::size_t comment = text[k] == ';' ? k : comment_start(line, k);
+        if (text[k] == quote) comma_count = commas.size();  // not split here
+        commented = comment != std::string_view::npos;
+        if (commented) code_size = comment;
+        break;
+    }
+    const std::string_view code = view(0, code_size);
+    if (i == code_size && s.label.empty() && commented) s.size_comment = size_comment(line.substr(code_size));
+    if (i < code_size && end == i) {
+        s.error = "no mnemonic at '" + std::string(trimmed(view(i, code_size))) + "'";
         return s;
     }
-    s.mnemonic = upper.substr(i, end - i);
-    s.operands = trimmed(code.substr(end));
-    s.upper_operands = upper.substr(static_cast<std::size_t>(s.operands.data() - line.data()), s.operands.size());
-    if (!s.operands.empty() && end < code.size() && !is_blank(code[end])) {
-        s.error = "no blank between " + std::string(s.mnemonic) + " and its operands";
+    s.mnemonic = view(i, end);
+    s.operands = trimmed(view(end, code_size));
+    if (!s.operands.empty() && end < code_size && !is_blank(code[end])) {
+        s.error = "no blank between " + upper_text(s.mnemonic) + " and its operands";
     }
+    if (s.operands.empty() || comma_count == commas.size()) return s;
+    std::size_t from = static_cast<std::size_t>(s.operands.data() - text);
+    const std::size_t to = from + s.operands.size();
+    for (std::size_t k = 0; k <= comma_count; ++k) {
+        const std::size_t item_end = k < comma_count ? commas[k] : to;
+        s.items[k] = trimmed(view(from, item_end));
+        if (s.items[k].empty()) return s;
+        from = item_end + 1;
+    }
+    s.item_count = comma_count + 1;
+    s.split = true;
     return s;
 }
 

@@ -3,11 +3,9 @@
 #include "assembler/operands.hpp"
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
 
 #include "assembler/listing_syntax.hpp"
-#include "murke/instruction.hpp"
+#include "assembler/packed_names.hpp"
 
 namespace murke {
 
@@ -18,41 +16,30 @@ bool same_letters(std::string_view upper, std::string_view any_case) {
                       [](char u, char c) { return u == upper_char(c); });
 }
 
-constexpr std::size_t longest_register_name = 3;
-
-// Up to three characters, upper-cased, in one number.
-constexpr std::uint32_t packed(std::string_view name) {
-    std::uint32_t key = 0;
-    for (const char c : name) key = key << 8 | static_cast<std::uint8_t>(upper_char(c));
-    return key;
-}
-
-// F is no such name here: it stands only in an undocumented instruction,
-// which the listing shows as bytes, and a function may well be called F.
+// Every register and condition name, each as the operand it stands for. C is
+// the register: the encoder takes it where a condition stands. F is no such
+// name here: it stands only in an undocumented instruction, which the
+// listing shows as bytes, and a function may well be called F.
 constexpr auto operand_names = [] {
-    std::array<std::string_view, register_names.size() - 1 + condition_names.size()> names{};
-    std::size_t n = 0;
-    for (const std::string_view r : register_names) {
-        if (r != "F") names[n++] = r;
+    PackedNameTable<NamedOperand, 6> table;
+    for (std::size_t i = 0; i < register_names.size(); ++i) {
+        const auto reg = static_cast<Reg>(i);
+        if (reg == Reg::F) continue;
+        table.add(register_names[i], {reg < Reg::BC ? OperandKind::reg8 : OperandKind::reg16, reg, Condition::NZ});
     }
-    for (const std::string_view c : condition_names) names[n++] = c;
-    return names;
+    for (std::size_t i = 0; i < condition_names.size(); ++i) {
+        const auto condition = static_cast<Condition>(i);
+        if (condition == Condition::C) continue;
+        table.add(condition_names[i], {OperandKind::condition, Reg::A, condition});
+    }
+    return table;
 }();
 
-constexpr auto packed_operand_names = [] {
-    std::array<std::uint32_t, operand_names.size()> keys{};
-    for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = packed(operand_names[i]);
-    return keys;
-}();
+bool is_index_register(const NamedOperand& o) { return o.kind == OperandKind::reg16 && (o.reg == Reg::IX || o.reg == Reg::IY); }
 
 }  // namespace
 
-std::optional<std::string_view> register_name_of(std::string_view text) {
-    if (text.empty() || text.size() > longest_register_name) return std::nullopt;
-    const auto found = std::find(packed_operand_names.begin(), packed_operand_names.end(), packed(text));
-    if (found == packed_operand_names.end()) return std::nullopt;
-    return operand_names[static_cast<std::size_t>(found - packed_operand_names.begin())];
-}
+std::optional<NamedOperand> register_operand_of(std::string_view text) { return operand_names.find(text); }
 
 void split_operands(std::string_view operands, std::vector<std::string_view>& out, std::string& error) {
     out.clear();
@@ -78,14 +65,14 @@ void split_operands(std::string_view operands, std::vector<std::string_view>& ou
 }
 
 OperandText operand_form(std::string_view text) {
-    if (const auto name = register_name_of(text)) return {OperandSyntax::name, *name, {}};
+    if (const auto named = register_operand_of(text)) return {OperandSyntax::name, *named, {}};
     if (text.size() >= 2 && text.front() == '(' && text.back() == ')') {
         const std::string_view inner = trimmed(text.substr(1, text.size() - 2));
-        if (const auto name = register_name_of(inner)) return {OperandSyntax::register_indirect, *name, {}};
+        if (const auto named = register_operand_of(inner)) return {OperandSyntax::register_indirect, *named, {}};
         if (inner.size() > 2) {
-            const auto index = register_name_of(inner.substr(0, 2));
+            const auto index = register_operand_of(inner.substr(0, 2));
             const std::string_view rest = trimmed(inner.substr(2));
-            if (index && (*index == "IX" || *index == "IY") && !rest.empty() && (rest[0] == '+' || rest[0] == '-')) {
+            if (index && is_index_register(*index) && !rest.empty() && (rest[0] == '+' || rest[0] == '-')) {
                 return {OperandSyntax::indexed, *index, rest};
             }
         }
@@ -94,25 +81,15 @@ OperandText operand_form(std::string_view text) {
     return {OperandSyntax::expression, {}, text};
 }
 
-std::vector<DataItem> data_items(std::string_view operands, std::string& error) {
-    std::vector<DataItem> items;
-    std::vector<std::string_view> texts;
-    split_operands(operands, texts, error);
-    for (const std::string_view item : texts) {
-        if (!item.empty() && item.front() == '\'') {
-            std::string bytes;
-            const std::size_t end = string_end(item, 0, &bytes);
-            if (end != item.size()) {
-                error = "text behind the string in '" + std::string(item) + "'";
-                return items;
-            }
-            items.push_back({bytes, {}});
-        } else {
-            items.push_back({std::nullopt, item});
+void data_items(std::string_view operands, std::vector<std::string_view>& out, std::string& error) {
+    split_operands(operands, out, error);
+    for (const std::string_view item : out) {
+        if (is_string_item(item) && string_end(item, 0) != item.size()) {
+            error = "text behind the string in '" + std::string(item) + "'";
+            return;
         }
     }
-    if (items.empty() && error.empty()) error = "no value";
-    return items;
+    if (out.empty() && error.empty()) error = "no value";
 }
 
 }  // namespace murke

@@ -3,24 +3,34 @@
 // Everything here is a view into the line's text or a static name.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "murke/instruction.hpp"
+
 namespace murke {
 
-// The upper-case register or condition name that `text` is in any case, or
-// nothing; such names are never labels.
-std::optional<std::string_view> register_name_of(std::string_view text);
-inline bool is_register_name(std::string_view name) { return register_name_of(name).has_value(); }
+// A register or a condition as an operand names it.
+struct NamedOperand {
+    OperandKind kind = OperandKind::none;  // reg8, reg16 or condition
+    Reg reg = Reg::A;
+    Condition condition = Condition::NZ;
+};
+
+// The register or condition that `text` names in any case, or nothing; such
+// names are never labels.
+std::optional<NamedOperand> register_operand_of(std::string_view text);
+inline bool is_register_name(std::string_view name) { return register_operand_of(name).has_value(); }
 
 // The operand texts between commas outside strings, into `out`; error when
 // one is empty.
 void split_operands(std::string_view operands, std::vector<std::string_view>& out, std::string& error);
 
 // How an operand is written; the instruction's operand kinds follow from it.
-enum class OperandSyntax {
+enum class OperandSyntax : std::uint8_t {
     name,                 // a register or a condition: A, HL, AF', NZ, C
     register_indirect,    // (HL), (BC), (DE), (SP), (C), (IX), (IY)
     indexed,              // (IX+d) or (IY+d): the displacement is the expression
@@ -30,7 +40,7 @@ enum class OperandSyntax {
 
 struct OperandText {
     OperandSyntax kind = OperandSyntax::expression;
-    std::string_view name;        // the register, upper case
+    NamedOperand named;           // the register or condition written, for the first three kinds
     std::string_view expression;  // the value to work out, when the kind has one
 };
 
@@ -41,12 +51,10 @@ inline bool has_value(OperandSyntax kind) {
            kind == OperandSyntax::indirect_expression;
 }
 
-// A DB or DW item: a string's bytes, or an expression.
-struct DataItem {
-    std::optional<std::string> string;
-    std::string_view expression;
-};
-
-std::vector<DataItem> data_items(std::string_view operands, std::string& error);
+// The items of a DB or DW line into `out`, each a string (opening with a
+// quote, its bytes read with string_end) or an expression; error when one is
+// malformed.
+void data_items(std::string_view operands, std::vector<std::string_view>& out, std::string& error);
+inline bool is_string_item(std::string_view item) { return !item.empty() && item.front() == '\''; }
 
 }  // namespace murke

@@ -89,13 +89,20 @@ bool same_file(const std::string& a, const std::string& b) {
     return fs::weakly_canonical(path_of(a), ec) == fs::weakly_canonical(path_of(b), ec) && !ec;
 }
 
-// Everything `in` holds, in blocks rather than a character at a time.
-void read_all(std::istream& in, std::string& text) {
-    std::array<char, 65536> block;
+// Everything `in` holds, read straight into `text` in large blocks; `expected`
+// is the size it is likely to have, so that a file takes one read.
+void read_all(std::istream& in, std::string& text, std::size_t expected = 0) {
+    constexpr std::size_t block = 65536;
     text.clear();
-    while (in.read(block.data(), block.size()) || in.gcount() > 0) {
-        text.append(block.data(), static_cast<std::size_t>(in.gcount()));
+    std::size_t filled = 0;
+    for (;;) {
+        text.resize(std::max(text.size(), filled + std::max(block, expected + 1)));
+        in.read(text.data() + filled, static_cast<std::streamsize>(text.size() - filled));
+        filled += static_cast<std::size_t>(in.gcount());
+        if (!in) break;
+        expected = 2 * filled;
     }
+    text.resize(filled);
 }
 
 std::optional<std::string> read_file(const std::string& name, std::istream& input, std::string& text) {
@@ -107,7 +114,8 @@ std::optional<std::string> read_file(const std::string& name, std::istream& inpu
     if (fs::is_directory(path_of(name), ec)) return "is a directory";
     std::ifstream in(path_of(name), std::ios::binary);
     if (!in) return "cannot open it";
-    read_all(in, text);
+    const std::uintmax_t size = fs::file_size(path_of(name), ec);
+    read_all(in, text, ec ? 0 : static_cast<std::size_t>(size));
     if (in.bad()) return "cannot read it";
     return std::nullopt;
 }

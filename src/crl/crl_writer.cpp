@@ -3,6 +3,7 @@
 #include "crl/crl_writer.hpp"
 
 #include <algorithm>
+#include <span>
 
 #include "crl/function_module.hpp"
 #include "crl/stored_names.hpp"
@@ -46,16 +47,21 @@ void put_name(std::vector<std::uint8_t>& out, const std::string& name) {
     }
 }
 
+// The jump table and the code behind it.
+void put_code(std::vector<std::uint8_t>& out, const CrlFunction& f) {
+    if (!f.needed.empty()) {
+        out.push_back(jp_opcode);
+        put_word(out, jump_table_size(f.needed.size()));
+        for (std::size_t k = 0; k < f.needed.size(); ++k) out.insert(out.end(), {jp_opcode, 0, 0});
+    }
+    out.insert(out.end(), f.code_behind_table.begin(), f.code_behind_table.end());
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> whole_code(const CrlFunction& f) {
     std::vector<std::uint8_t> code;
-    if (!f.needed.empty()) {
-        code.push_back(jp_opcode);
-        put_word(code, jump_table_size(f.needed.size()));
-        for (std::size_t k = 0; k < f.needed.size(); ++k) code.insert(code.end(), {jp_opcode, 0, 0});
-    }
-    code.insert(code.end(), f.code_behind_table.begin(), f.code_behind_table.end());
+    put_code(code, f);
     return code;
 }
 
@@ -87,20 +93,31 @@ void check_function(const CrlFunction& f, std::size_t index, std::vector<CrlWrit
     }
 }
 
-std::vector<std::uint8_t> module_bytes(const CrlFunction& f) {
-    std::vector<std::uint8_t> out;
+// The module of `f` appended to `out`; its size.
+std::size_t put_module(std::vector<std::uint8_t>& out, const CrlFunction& f) {
+    const std::size_t start = out.size();
     for (const std::string& needed : f.needed) put_name(out, upper_name(needed));
     out.push_back(0);
-    const std::vector<std::uint8_t> code = whole_code(f);
-    put_word(out, code.size());
-    out.insert(out.end(), code.begin(), code.end());
-    std::vector<std::uint16_t> relocations = f.relocations;
-    std::sort(relocations.begin(), relocations.end());
-    // The jump table's own word comes first.
-    if (!f.needed.empty()) relocations.insert(relocations.begin(), 1);
-    put_word(out, relocations.size());
-    for (const std::uint16_t r : relocations) put_word(out, r);
-    return out;
+    put_word(out, jump_table_size(f.needed.size()) + f.code_behind_table.size());
+    put_code(out, f);
+    // The jump table's own word comes first, then the others in order: an
+    // assembler gives them sorted already.
+    std::vector<std::uint16_t> sorted;
+    std::span<const std::uint16_t> relocations = f.relocations;
+    if (!std::is_sorted(relocations.begin(), relocations.end())) {
+        sorted = f.relocations;
+        std::sort(sorted.begin(), sorted.end());
+        relocations = sorted;
+    }
+    put_word(out, relocations.size() + (f.needed.empty() ? 0 : 1));
+    if (!f.needed.empty()) put_word(out, 1);
+    const std::size_t words_at = out.size();
+    out.resize(words_at + 2 * relocations.size());
+    for (std::size_t i = 0; i < relocations.size(); ++i) {
+        out[words_at + 2 * i] = static_cast<std::uint8_t>(relocations[i] & 0xFF);
+        out[words_at + 2 * i + 1] = static_cast<std::uint8_t>(relocations[i] >> 8);
+    }
+    return out.size() - start;
 }
 
 }  // namespace
@@ -119,29 +136,29 @@ CrlImage write_crl(std::span<const CrlFunction> functions) {
     }
     if (!image.problems.empty()) return image;
 
+    // The modules are written behind the directory's room, the directory
+    // into it once their offsets are known.
     std::vector<std::uint8_t> directory;
-    std::vector<std::uint8_t> modules;
+    std::vector<std::uint8_t>& file = image.bytes;
+    file.assign(first_module_offset, 0);
     std::size_t offset = first_module_offset;
     for (const CrlFunction& f : functions) {
         if (offset > largest_file_offset) break;
         put_name(directory, upper_name(f.name));
         put_word(directory, offset);
-        const std::vector<std::uint8_t> module = module_bytes(f);
-        modules.insert(modules.end(), module.begin(), module.end());
-        offset += module.size();
+        offset += put_module(file, f);
     }
     if (offset > largest_file_offset) {
         image.problems.push_back({CrlWriteProblem::whole_file,
                                   "the modules end at byte " + std::to_string(offset) +
                                       ", past the 65535 that the directory's offsets reach"});
+        file.clear();
         return image;
     }
     directory.push_back(directory_end);
     put_word(directory, offset);
-    image.bytes = directory;
-    image.bytes.resize(first_module_offset, 0);
-    image.bytes.insert(image.bytes.end(), modules.begin(), modules.end());
-    image.bytes.resize((image.bytes.size() + record_size - 1) / record_size * record_size, padding);
+    std::copy(directory.begin(), directory.end(), file.begin());
+    file.resize((file.size() + record_size - 1) / record_size * record_size, padding);
     return image;
 }
 

@@ -1,5 +1,5 @@
 // Assembling listings: the forms murke writes and a person edits, the
-// addresses and relocations of the two passes, and the errors.
+// addresses and relocations, forward references, and the errors.
 #include <gtest/gtest.h>
 
 #include "assembler/assembler.hpp"
@@ -179,6 +179,14 @@ TEST(Assembler, ErrorsAreAllReportedWithTheirLines) {
                            }));
     EXPECT_TRUE(has_errors(a));
     EXPECT_TRUE(a.file.empty());
+}
+
+TEST(Assembler, AZeroByteIsNoPartOfARegisterName) {
+    // A name is looked up with its length: a zero byte in front of B does
+    // not make it the register B.
+    using namespace std::string_literals;
+    const Assembly a = assembled("\tFUNCTION\tF\n\tLD\tA,\0B\n\tENDFUNC\n"s);
+    EXPECT_EQ(messages(a), std::vector<std::string>{"t.asm:2: error: unexpected '\0' in '\0B'"s});
 }
 
 TEST(Assembler, LimitsOfTheFileAreErrorsOfTheirFunction) {

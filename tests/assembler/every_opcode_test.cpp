@@ -29,5 +29,47 @@ TEST(AssemblerOpcodes, EveryPrintedInstructionAssemblesToItsBytes) {
     EXPECT_GT(instructions, 900u);  // not all of them bytes
 }
 
+TEST(AssemblerOpcodes, AFormMetAgainTakesTheBytesOfItsOwnWord) {
+    // Every printed instruction of the opcode space, then every one that has
+    // a word again with other words, in functions of one listing: a line of
+    // a form met before gives the bytes it gives alone.
+    std::vector<Bytes> lines;
+    std::vector<std::pair<Bytes, std::uint8_t>> with_word;  // and where the word is
+    for (const OpcodeCase& c : opcode_space()) {
+        lines.push_back(c.bytes);
+        const Instruction insn = DecodedCode(c.bytes).decode();
+        const EncodeResult e = encode_instruction(insn);
+        if (insn.status == DecodeStatus::decoded && e.encoded && e.encoded->word_position) {
+            with_word.emplace_back(c.bytes, *e.encoded->word_position);
+        }
+    }
+    ASSERT_GT(with_word.size(), 30u);
+    for (const unsigned word : {0x0000u, 0xFFFFu, 0x00FFu, 0x1234u, 0x8000u}) {
+        for (auto [bytes, at] : with_word) {
+            bytes[at] = static_cast<std::uint8_t>(word & 0xFF);
+            bytes[at + 1] = static_cast<std::uint8_t>(word >> 8);
+            lines.push_back(bytes);
+        }
+    }
+    std::string text;
+    Bytes expected;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i % 500 == 0) text += (i == 0 ? "" : "\tENDFUNC\n") + std::string("\tFUNCTION\tF") + std::to_string(i) + "\n";
+        const Instruction insn = DecodedCode(lines[i]).decode();
+        ASSERT_EQ(insn.inline_kind, InlineData::none) << print_instruction(insn);
+        text += "\t" + print_instruction(insn) + "\n";
+        expected.insert(expected.end(), lines[i].begin(), lines[i].begin() + insn.byte_count);
+    }
+    text += "\tENDFUNC\n";
+    const std::vector<SourceText> sources = {{"forms.asm", text}};
+    const Assembly a = assemble(sources);
+    ASSERT_FALSE(has_errors(a)) << diagnostic_line(a.diagnostics.front());
+    Bytes code;
+    for (const AssembledFunction& f : a.functions) {
+        code.insert(code.end(), f.crl.code_behind_table.begin(), f.crl.code_behind_table.end());
+    }
+    EXPECT_EQ(code, expected);
+}
+
 }  // namespace
 }  // namespace murke::test
