@@ -74,16 +74,8 @@ struct Reader {
 
 }  // namespace
 
-constexpr std::array<Instruction, shape_count> fixed_instructions = [] {
-    const ShapeTable shapes = opcode_rows::all_shapes();
-    std::array<Instruction, shape_count> all{};
-    for (std::size_t group = 0; group < shapes.size(); ++group) {
-        for (std::size_t opcode = 0; opcode < 256; ++opcode) {
-            all[group * 256 + opcode] = fixed_instruction_of(shapes[group][opcode]);
-        }
-    }
-    return all;
-}();
+constexpr std::array<Instruction, shape_count> fixed_instructions =
+    opcode_rows::per_shape<Instruction>([](const Shape& shape) { return fixed_instruction_of(shape); });
 
 namespace {
 

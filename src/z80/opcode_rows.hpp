@@ -438,4 +438,16 @@ constexpr ShapeTable all_shapes() {
     return table;
 }
 
+// A table with one entry per shape, in the order of shape_index: `make` of
+// every shape.
+template <typename Entry, typename Make>
+constexpr std::array<Entry, shape_count> per_shape(Make make) {
+    const ShapeTable shapes = all_shapes();
+    std::array<Entry, shape_count> entries{};
+    for (std::size_t group = 0; group < shapes.size(); ++group) {
+        for (std::size_t opcode = 0; opcode < 256; ++opcode) entries[group * 256 + opcode] = make(shapes[group][opcode]);
+    }
+    return entries;
+}
+
 }  // namespace murke::opcode_rows

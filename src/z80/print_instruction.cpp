@@ -330,16 +330,8 @@ constexpr FixedText fixed_text_of(const Shape& shape) {
 
 }  // namespace
 
-constexpr std::array<FixedText, shape_count> fixed_texts = [] {
-    const ShapeTable shapes = opcode_rows::all_shapes();
-    std::array<FixedText, shape_count> texts{};
-    for (std::size_t group = 0; group < shapes.size(); ++group) {
-        for (std::size_t opcode = 0; opcode < 256; ++opcode) {
-            texts[group * 256 + opcode] = fixed_text_of(shapes[group][opcode]);
-        }
-    }
-    return texts;
-}();
+constexpr std::array<FixedText, shape_count> fixed_texts =
+    opcode_rows::per_shape<FixedText>([](const Shape& shape) { return fixed_text_of(shape); });
 
 namespace {
 
