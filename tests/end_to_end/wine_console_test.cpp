@@ -68,7 +68,9 @@ WineRun start(const PseudoTerminal& pty, const TempDir& dir, const std::string& 
         (void)shown_within(pty, 2000, run.screen);
         return run;
     }
-    for (int tries = 0; tries < 500 && run.screen.find("FUNCTION") == std::string::npos; ++tries) {
+    // Up to 30 s: the first wine program after wineboot may take long to
+    // start on a loaded machine.
+    for (int tries = 0; tries < 1500 && run.screen.find("FUNCTION") == std::string::npos; ++tries) {
         (void)shown_within(pty, 20, run.screen);
     }
     return run;
