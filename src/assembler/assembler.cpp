@@ -533,8 +533,8 @@ private:
         const std::uint64_t key = form_key(line);
         const SetForm* set = key != 0 ? work_.forms.find(key) : nullptr;
         if (known) {
-            if (set && take_set_form(line, *set)) return;
-            const std::optional<EncodedLine> done = encoded(line);
+            if (set && take_set_form(line.address, *set, word_value(ops, *set))) return;
+            const std::optional<EncodedLine> done = encoded(line, ops);
             reserve(done ? done->encoded.length : 0);
             if (!done || !fits(done->place)) return;
             take_bytes(line.address, *done);
@@ -552,18 +552,17 @@ private:
         work_.later.push_back(line);
     }
 
-    void finish_instruction(CodeLine line) {
-        LineOperands& ops = line.instruction;
+    void finish_instruction(const CodeLine& line) {
         if (line.set_form && line.name_key != 0) {
             // The name alone, known now: its value as the evaluator gives it.
-            const std::size_t i = value_operand(ops);
-            const Symbol* found = find_symbol(work_.symbols, ops.forms[i].expression, line.name_key);
-            if (found && found->known && (found->value.addresses == 0 || found->value.addresses == 1)) {
-                ops.values[i] = found->value;
-                ops.numbers[i] = found->value.number;
-                if (take_set_form(line, *line.set_form)) return;
+            const std::string_view name = line.instruction.forms[value_operand(line.instruction)].expression;
+            const Symbol* found = find_symbol(work_.symbols, name, line.name_key);
+            if (found && found->known && (found->value.addresses == 0 || found->value.addresses == 1) &&
+                take_set_form(line.address, *line.set_form, found->value)) {
+                return;
             }
         }
+        LineOperands ops = line.instruction;
         bool failed = false;
         for (std::size_t i = 0; i < ops.count; ++i) {
             if (!has_value(ops.forms[i].kind)) continue;
@@ -573,8 +572,8 @@ private:
             ops.numbers[i] = ops.values[i].number;
         }
         if (failed) return;
-        if (line.set_form && take_set_form(line, *line.set_form)) return;
-        const std::optional<EncodedLine> done = encoded(line);
+        if (line.set_form && take_set_form(line.address, *line.set_form, word_value(ops, *line.set_form))) return;
+        const std::optional<EncodedLine> done = encoded(line, ops);
         if (!done || !fits(done->place)) return;
         if (done->encoded.length != line.room) {
             operand_error(line.number, "the length of this line depends on a value defined after it");
@@ -607,8 +606,7 @@ private:
 
     // The bytes of an instruction line whose values are all worked out, with
     // its errors reported; nothing when the Z80 has no such instruction.
-    std::optional<EncodedLine> encoded(const CodeLine& line) {
-        const LineOperands& ops = line.instruction;
+    std::optional<EncodedLine> encoded(const CodeLine& line, const LineOperands& ops) {
         const LineEncoding encoding = encode_line(line.mnemonic, line.name, ops.form_span(), ops.number_span(),
                                                   static_cast<std::uint16_t>(line.address));
         if (!encoding.encoded) {
@@ -657,23 +655,23 @@ private:
     // when its value does not fit a word, which the encoder is left to say.
     // The value of such a form, when it has one, is the word of an immediate
     // or an address: relocated when it is an address.
-    bool take_set_form(const CodeLine& line, const SetForm& form) {
-        const LineOperands& ops = line.instruction;
+    bool take_set_form(std::uint32_t address, const SetForm& form, Value value) {
         const std::optional<std::uint8_t> word = form.encoded.word_position;
-        Value value;
-        if (word) {
-            value = ops.values[value_operand(ops)];
-            if (value.number < 0 || value.number > 0xFFFF) return false;
-        }
-        const Encoded bytes = with_word(form.encoded, value.number);
+        if (word && (value.number < 0 || value.number > 0xFFFF)) return false;
+        const Encoded bytes = with_word(form.encoded, word ? value.number : 0);
         if (finishing_) {
-            put(line.address, bytes.bytes.data(), bytes.length);
+            put(address, bytes.bytes.data(), bytes.length);
         } else {
             address_ += bytes.length;
-            for (std::uint8_t i = 0; i < bytes.length; ++i) code_.push_back(bytes.bytes[i]);
+            code_.insert(code_.end(), bytes.bytes.begin(), bytes.bytes.begin() + bytes.length);
         }
-        if (word && value.addresses != 0) relocations_.push_back(static_cast<std::uint16_t>(line.address + *word));
+        if (word && value.addresses != 0) relocations_.push_back(static_cast<std::uint16_t>(address + *word));
         return true;
+    }
+
+    // The value of a form's word, of a line whose operand values are worked out.
+    static Value word_value(const LineOperands& ops, const SetForm& form) {
+        return form.encoded.word_position ? ops.values[value_operand(ops)] : Value{};
     }
 
     // An operand that is an address is relocated where it is the word of the

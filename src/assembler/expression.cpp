@@ -55,9 +55,10 @@ constexpr std::size_t longest_keyed_name = 8;
 
 bool in_use(const SymbolTable& table, const SymbolSlot& slot) { return slot.generation == table.generation; }
 
-bool same_slot_name(const SymbolSlot& slot, std::string_view name, std::uint64_t key) {
-    return slot.key == key && slot.name.size() == name.size() &&
-           (name.size() <= longest_keyed_name || same_name(slot.name, name));
+bool same_slot_name(const SymbolTable& table, const SymbolSlot& slot, std::string_view name, std::uint64_t key) {
+    if (slot.key != key) return false;
+    const std::string_view own = table.entries[slot.entry].name;
+    return own.size() == name.size() && (name.size() <= longest_keyed_name || same_name(own, name));
 }
 
 std::size_t first_slot(const SymbolTable& table, std::uint64_t key) {
@@ -68,7 +69,7 @@ std::size_t first_slot(const SymbolTable& table, std::uint64_t key) {
 std::size_t slot_of(const SymbolTable& table, std::string_view name, std::uint64_t key) {
     const std::size_t mask = table.slots.size() - 1;
     std::size_t i = first_slot(table, key);
-    while (in_use(table, table.slots[i]) && !same_slot_name(table.slots[i], name, key)) i = (i + 1) & mask;
+    while (in_use(table, table.slots[i]) && !same_slot_name(table, table.slots[i], name, key)) i = (i + 1) & mask;
     return i;
 }
 
@@ -93,7 +94,7 @@ bool within_reach(const Value& v) {
 }  // namespace
 
 void clear_symbols(SymbolTable& table) {
-    table.count = 0;
+    table.entries.clear();
     if (++table.generation != 0) return;
     // After 2^32 generations the old ones would come back: start afresh.
     table.generation = 1;
@@ -103,7 +104,7 @@ void clear_symbols(SymbolTable& table) {
 const Symbol* find_symbol(const SymbolTable& table, std::string_view name, std::uint64_t key) {
     if (table.slots.empty()) return nullptr;
     const SymbolSlot& slot = table.slots[slot_of(table, name, key)];
-    return in_use(table, slot) ? &slot.symbol : nullptr;
+    return in_use(table, slot) ? &table.entries[slot.entry].symbol : nullptr;
 }
 
 const Symbol* find_symbol(const SymbolTable& table, std::string_view name) {
@@ -115,13 +116,13 @@ Symbol* find_symbol(SymbolTable& table, std::string_view name) {
 }
 
 std::pair<Symbol*, bool> add_symbol(SymbolTable& table, std::string_view name, const Symbol& symbol) {
-    if (2 * (table.count + 1) > table.slots.size()) grow(table);
+    if (2 * (table.entries.size() + 1) > table.slots.size()) grow(table);
     const std::uint64_t key = name_key(name);
     SymbolSlot& slot = table.slots[slot_of(table, name, key)];
-    if (in_use(table, slot)) return {&slot.symbol, false};
-    slot = {name, key, table.generation, symbol};
-    ++table.count;
-    return {&slot.symbol, true};
+    if (in_use(table, slot)) return {&table.entries[slot.entry].symbol, false};
+    slot = {key, table.generation, static_cast<std::uint32_t>(table.entries.size())};
+    table.entries.push_back({name, symbol});
+    return {&table.entries.back().symbol, true};
 }
 
 void evaluate(std::string_view text, const SymbolTable& symbols, std::int32_t dollar, Evaluation& e) {
