@@ -164,15 +164,6 @@ std::uint64_t form_key(const CodeLine& line) {
     return key;
 }
 
-// The bytes of a form with `value` in its word, when it has one.
-Encoded with_word(Encoded encoded, std::int32_t value) {
-    if (encoded.word_position) {
-        encoded.bytes[*encoded.word_position] = static_cast<std::uint8_t>(value & 0xFF);
-        encoded.bytes[*encoded.word_position + 1] = static_cast<std::uint8_t>(value >> 8 & 0xFF);
-    }
-    return encoded;
-}
-
 // What every function uses in turn, kept so that its room is reserved once
 // for the whole run rather than once a line or a function.
 struct Workspace {
@@ -219,10 +210,12 @@ public:
             start_code();
             data_line(code_line(n, text, s, word));
             break;
-        case LineKind::instruction:
+        case LineKind::instruction: {
             start_code();
-            instruction_line(code_line(n, text, s, word), s);
+            CodeLine line = code_line(n, text, s, word);
+            instruction_line(line, s);
             break;
+        }
         }
         if (address_ > start) lines_at_.push_back({start, n});
     }
@@ -527,7 +520,7 @@ private:
     // known; otherwise given the room of its length with stand-ins for the
     // values not known (its own address, in reach of a relative jump, or 0,
     // in range of a byte), and finished at the end.
-    void instruction_line(CodeLine line, const SourceStatement& s) {
+    void instruction_line(CodeLine& line, const SourceStatement& s) {
         LineOperands& ops = line.instruction;
         if (!parse_operands(line, s, ops)) return;
         std::array<bool, most_operands> unknown{};
@@ -684,15 +677,14 @@ private:
     // or an address: relocated when it is an address.
     bool take_set_form(std::uint32_t address, const Encoded& form, Value value) {
         const std::optional<std::uint8_t> word = form.word_position;
-        if (!word) {
-            if (!finishing_) reserve(form.length);
-            put(address, form.bytes.data(), form.length);
-            return true;
-        }
-        if (value.number < 0 || value.number > 0xFFFF) return false;
+        if (word && (value.number < 0 || value.number > 0xFFFF)) return false;
         if (!finishing_) reserve(form.length);
-        const Encoded bytes = with_word(form, value.number);
-        put(address, bytes.bytes.data(), bytes.length);
+        put(address, form.bytes.data(), form.length);
+        if (!word) return true;
+        // The value into the word, low byte first.
+        std::uint8_t* to = code_.data() + (address - origin()) + *word;
+        to[0] = static_cast<std::uint8_t>(value.number & 0xFF);
+        to[1] = static_cast<std::uint8_t>(value.number >> 8 & 0xFF);
         if (value.addresses != 0) relocations_.push_back(static_cast<std::uint16_t>(address + *word));
         return true;
     }
