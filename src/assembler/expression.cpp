@@ -125,29 +125,10 @@ std::pair<Symbol*, bool> add_symbol(SymbolTable& table, std::string_view name, c
     return {&table.entries.back().symbol, true};
 }
 
-void evaluate(std::string_view text, const SymbolTable& symbols, std::int32_t dollar, Evaluation& e) {
-    e.value = {};
-    e.name_key = 0;
-    e.undefined.clear();
-    e.error.clear();
-    // A name alone, the most common operand, is looked up at once.
-    if (!text.empty() && is_name_start(text[0])) {
-        std::uint64_t key = 0;
-        std::size_t end = 0;
-        for (; end < text.size() && is_name_char(text[end]); ++end) key = next_key(key, text[end]);
-        if (end == text.size()) {
-            e.name_key = key;
-            const Symbol* found = find_symbol(symbols, text, key);
-            if (!found || !found->known) {
-                e.undefined.push_back(text);
-                return;
-            }
-            if (within_reach(found->value)) {
-                e.value = found->value;
-                return;
-            }
-        }
-    }
+namespace {
+
+// The terms of `text` one by one, into `e` as evaluate has left it.
+void evaluate_terms(std::string_view text, const SymbolTable& symbols, std::int32_t dollar, Evaluation& e) {
     std::size_t i = 0;
     const auto skip = [&] {
         while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
@@ -202,6 +183,34 @@ void evaluate(std::string_view text, const SymbolTable& symbols, std::int32_t do
         skip();
         if (i >= text.size()) return;
     }
+}
+
+}  // namespace
+
+void evaluate(std::string_view text, const SymbolTable& symbols, std::int32_t dollar, Evaluation& e) {
+    e.value = {};
+    e.name_key = 0;
+    e.undefined.clear();
+    e.error.clear();
+    // A name alone, the most common operand, is looked up at once.
+    if (!text.empty() && is_name_start(text[0])) {
+        std::uint64_t key = 0;
+        std::size_t end = 0;
+        for (; end < text.size() && is_name_char(text[end]); ++end) key = next_key(key, text[end]);
+        if (end == text.size()) {
+            e.name_key = key;
+            const Symbol* found = find_symbol(symbols, text, key);
+            if (!found || !found->known) {
+                e.undefined.push_back(text);
+                return;
+            }
+            if (within_reach(found->value)) {
+                e.value = found->value;
+                return;
+            }
+        }
+    }
+    evaluate_terms(text, symbols, dollar, e);
 }
 
 }  // namespace murke
