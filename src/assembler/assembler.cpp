@@ -144,8 +144,9 @@ private:
 
 // The operands that have a value, of an instruction line.
 std::size_t value_count(const LineOperands& ops) {
-    return static_cast<std::size_t>(std::count_if(ops.forms.begin(), ops.forms.begin() + static_cast<std::ptrdiff_t>(ops.count),
-                                                  [](const OperandText& f) { return has_value(f.kind); }));
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < ops.count; ++i) count += has_value(ops.forms[i].kind) ? 1 : 0;
+    return count;
 }
 
 // The key of a line's instruction form, or 0 when the form has more than one
@@ -314,6 +315,14 @@ private:
     void put(std::uint32_t address, const std::uint8_t* bytes, std::size_t length) {
         std::uint8_t* to = code_.data() + (address - origin());
         for (std::size_t i = 0; i < length; ++i) to[i] = bytes[i];
+    }
+    // An instruction's bytes: a loop of a fixed four rounds, which the
+    // compiler unrolls.
+    void put(std::uint32_t address, const Encoded& encoded) {
+        std::uint8_t* to = code_.data() + (address - origin());
+        for (std::size_t i = 0; i < encoded.bytes.size(); ++i) {
+            if (i < encoded.length) to[i] = encoded.bytes[i];
+        }
     }
 
     // `name` points into the listing, which outlives the table.
@@ -679,7 +688,7 @@ private:
         const std::optional<std::uint8_t> word = form.word_position;
         if (word && (value.number < 0 || value.number > 0xFFFF)) return false;
         if (!finishing_) reserve(form.length);
-        put(address, form.bytes.data(), form.length);
+        put(address, form);
         if (!word) return true;
         // The value into the word, low byte first.
         std::uint8_t* to = code_.data() + (address - origin()) + *word;
@@ -718,7 +727,7 @@ private:
     }
 
     void take_bytes(std::uint32_t address, const EncodedLine& line) {
-        put(address, line.encoded.bytes.data(), line.encoded.length);
+        put(address, line.encoded);
         if (line.place.relocated_at) relocations_.push_back(static_cast<std::uint16_t>(address + *line.place.relocated_at));
     }
 
