@@ -65,8 +65,9 @@ std::size_t first_slot(const SymbolTable& table, std::uint64_t key) {
     return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - table.size_bits));
 }
 
-// The slot of `name`, or the free slot where it belongs.
-std::size_t slot_of(const SymbolTable& table, std::string_view name, std::uint64_t key) {
+// The slot of `name`, or the free slot where it belongs. Inline: it is the
+// probe of every lookup and every definition.
+inline std::size_t slot_of(const SymbolTable& table, std::string_view name, std::uint64_t key) {
     const std::size_t mask = table.slots.size() - 1;
     std::size_t i = first_slot(table, key);
     while (in_use(table, table.slots[i]) && !same_slot_name(table, table.slots[i], name, key)) i = (i + 1) & mask;
