@@ -45,9 +45,8 @@ struct LineOperands {
     std::size_t count = 0;
     std::array<OperandText, most_operands> forms{};
     std::array<Value, most_operands> values{};
-    std::array<std::int32_t, most_operands> numbers{};
     std::span<const OperandText> form_span() const { return {forms.data(), count}; }
-    std::span<const std::int32_t> number_span() const { return {numbers.data(), count}; }
+    std::array<std::int32_t, most_operands> numbers() const { return {values[0].number, values[1].number}; }
 };
 
 // Where an instruction's relocated word lies, and which of its operands are
@@ -77,10 +76,11 @@ struct SetForm {
     std::array<OperandKind, most_operands> kinds{};
 };
 
-// A code line as it is kept until its bytes are taken: at once, or at the
+// A code line as it is read, until its bytes are taken: at once, or at the
 // end of the function when it names a value not known before.
 struct CodeLine {
     LineKind kind = LineKind::instruction;  // db, dw or instruction
+    std::string_view text;  // the whole line
     std::size_t number = 0;
     std::uint32_t address = 0;
     std::uint32_t room = 0;  // the bytes it takes
@@ -89,10 +89,24 @@ struct CodeLine {
     std::string_view operands;      // of a DB or DW line
     LineOperands instruction;       // the operand forms of an instruction line
     // An instruction line whose one value, not known at first, is the word
-    // of a form that depends on no value: that form (see SetForm), and the
-    // key of the value's name when it is a name alone.
-    std::optional<SetForm> set_form;
+    // of a form that depends on no value: that form's bytes (see SetForm),
+    // and the key of the value's name when it is a name alone.
+    std::optional<Encoded> set_form;
     std::uint64_t name_key = 0;
+};
+
+// A line kept until the function's end, when every label is known: its text,
+// read again then, and what the first reading found. A line whose one value
+// is a name alone, the word of a form met before, is finished from these
+// alone; its text is read again only when that does not finish it.
+struct LaterLine {
+    std::string_view text;
+    std::size_t number = 0;
+    std::uint32_t address = 0;
+    std::uint32_t room = 0;
+    std::optional<Encoded> set_form;
+    std::uint64_t name_key = 0;
+    std::string_view name;  // the value's name, when it has a key
 };
 
 struct PendingEqu {
@@ -130,8 +144,9 @@ private:
 
 // The operands that have a value, of an instruction line.
 std::size_t value_count(const LineOperands& ops) {
-    return static_cast<std::size_t>(std::count_if(ops.forms.begin(), ops.forms.begin() + static_cast<std::ptrdiff_t>(ops.count),
-                                                  [](const OperandText& f) { return has_value(f.kind); }));
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < ops.count; ++i) count += has_value(ops.forms[i].kind) ? 1 : 0;
+    return count;
 }
 
 // The key of a line's instruction form, or 0 when the form has more than one
@@ -150,21 +165,12 @@ std::uint64_t form_key(const CodeLine& line) {
     return key;
 }
 
-// The bytes of a form with `value` in its word, when it has one.
-Encoded with_word(Encoded encoded, std::int32_t value) {
-    if (encoded.word_position) {
-        encoded.bytes[*encoded.word_position] = static_cast<std::uint8_t>(value & 0xFF);
-        encoded.bytes[*encoded.word_position + 1] = static_cast<std::uint8_t>(value >> 8 & 0xFF);
-    }
-    return encoded;
-}
-
 // What every function uses in turn, kept so that its room is reserved once
 // for the whole run rather than once a line or a function.
 struct Workspace {
     SetForms forms;
     SymbolTable symbols;
-    std::vector<CodeLine> later;
+    std::vector<LaterLine> later;
     std::vector<PendingEqu> pending;
     std::vector<std::string_view> items;
     std::vector<std::uint8_t> bytes;
@@ -185,7 +191,7 @@ public:
     std::size_t line() const { return line_; }
 
     // One line of the body, the ENDFUNC line included.
-    void take(std::size_t n, const SourceStatement& s, const LineWord& word) {
+    void take(std::size_t n, std::string_view text, const SourceStatement& s, const LineWord& word) {
         if (s.size_comment) size_line_ = {*s.size_comment, n};
         if (!s.label.empty() && word.kind != LineKind::equ) {
             start_code();
@@ -203,12 +209,14 @@ public:
         case LineKind::db:
         case LineKind::dw:
             start_code();
-            data_line(code_line(n, s, word));
+            data_line(code_line(n, text, s, word));
             break;
-        case LineKind::instruction:
+        case LineKind::instruction: {
             start_code();
-            instruction_line(code_line(n, s, word), s);
+            CodeLine line = code_line(n, text, s, word);
+            instruction_line(line, s);
             break;
+        }
         }
         if (address_ > start) lines_at_.push_back({start, n});
     }
@@ -221,16 +229,11 @@ public:
         resolve_pending_equs();
         finishing_ = true;
         const std::size_t relocations_at_once = relocations_.size();
-        for (const CodeLine& line : work_.later) {
-            if (line.kind == LineKind::instruction) {
-                finish_instruction(line);
-            } else {
-                finish_data(line);
-            }
-        }
+        for (const LaterLine& line : work_.later) finish_later(line);
         std::inplace_merge(relocations_.begin(), relocations_.begin() + static_cast<std::ptrdiff_t>(relocations_at_once),
                            relocations_.end());
         check_size_line();
+        code_.resize(code_started_ ? address_ - origin() : 0);
 
         const auto move_all = [&](std::vector<Diagnostic>& from) {
             out.insert(out.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
@@ -282,9 +285,10 @@ private:
 
     std::uint32_t origin() const { return jump_table_size(needed_.size()); }
 
-    CodeLine code_line(std::size_t n, const SourceStatement& s, const LineWord& word) const {
+    CodeLine code_line(std::size_t n, std::string_view text, const SourceStatement& s, const LineWord& word) const {
         CodeLine line;
         line.kind = word.kind;
+        line.text = text;
         line.number = n;
         line.address = address_;
         line.mnemonic = word.mnemonic;
@@ -299,16 +303,26 @@ private:
         address_ = origin();
     }
 
-    // Gives the line at hand `room` bytes, zeros until they are put; a byte
-    // at a time, as an instruction has at most four.
+    // Gives the line at hand `room` bytes, zeros until they are put. The code
+    // is zeroed ahead of the address a block at a time, so that a line most
+    // often only moves the address; its end is cut off at the function's end.
     void reserve(std::uint32_t room) {
         address_ += room;
-        for (; room > 0; --room) code_.push_back(0);
+        if (address_ - origin() > code_.size()) grow_code();
     }
+    void grow_code() { code_.resize(std::max<std::size_t>(address_ - origin(), 2 * code_.size() + 256)); }
 
     void put(std::uint32_t address, const std::uint8_t* bytes, std::size_t length) {
         std::uint8_t* to = code_.data() + (address - origin());
         for (std::size_t i = 0; i < length; ++i) to[i] = bytes[i];
+    }
+    // An instruction's bytes: a loop of a fixed four rounds, which the
+    // compiler unrolls.
+    void put(std::uint32_t address, const Encoded& encoded) {
+        std::uint8_t* to = code_.data() + (address - origin());
+        for (std::size_t i = 0; i < encoded.bytes.size(); ++i) {
+            if (i < encoded.length) to[i] = encoded.bytes[i];
+        }
     }
 
     // `name` points into the listing, which outlives the table.
@@ -457,12 +471,10 @@ private:
         // A string in DW is an error, and the line takes no room.
         if (words && strings) room = 0;
         reserve(room);
-        CodeLine taken = line;
-        taken.room = room;
         if (known) {
-            finish_data(taken);
+            finish_data(line);
         } else {
-            work_.later.push_back(taken);
+            work_.later.push_back({line.text, line.number, line.address, room, std::nullopt, 0, {}});
         }
     }
 
@@ -517,7 +529,7 @@ private:
     // known; otherwise given the room of its length with stand-ins for the
     // values not known (its own address, in reach of a relative jump, or 0,
     // in range of a byte), and finished at the end.
-    void instruction_line(CodeLine line, const SourceStatement& s) {
+    void instruction_line(CodeLine& line, const SourceStatement& s) {
         LineOperands& ops = line.instruction;
         if (!parse_operands(line, s, ops)) return;
         std::array<bool, most_operands> unknown{};
@@ -525,7 +537,6 @@ private:
             if (!has_value(ops.forms[i].kind)) continue;
             evaluate(ops.forms[i].expression, work_.symbols, static_cast<std::int32_t>(line.address), work_.evaluation);
             ops.values[i] = work_.evaluation.value;
-            ops.numbers[i] = ops.values[i].number;
             unknown[i] = !known_now();
             line.name_key = work_.evaluation.name_key;
         }
@@ -533,8 +544,8 @@ private:
         const std::uint64_t key = form_key(line);
         const SetForm* set = key != 0 ? work_.forms.find(key) : nullptr;
         if (known) {
-            if (set && take_set_form(line, *set)) return;
-            const std::optional<EncodedLine> done = encoded(line);
+            if (set && take_set_form(line.address, set->encoded, word_value(ops, set->encoded))) return;
+            const std::optional<EncodedLine> done = encoded(line, ops);
             reserve(done ? done->encoded.length : 0);
             if (!done || !fits(done->place)) return;
             take_bytes(line.address, *done);
@@ -544,37 +555,52 @@ private:
         }
         if (set && set->encoded.word_position) {
             line.room = set->encoded.length;
-            line.set_form = *set;
+            line.set_form = set->encoded;
         } else {
             give_room(line, unknown, key);
         }
         reserve(line.room);
-        work_.later.push_back(line);
+        const bool named = line.set_form && line.name_key != 0;
+        work_.later.push_back({line.text, line.number, line.address, line.room, line.set_form, named ? line.name_key : 0,
+                               named ? ops.forms[value_operand(ops)].expression : std::string_view()});
     }
 
-    void finish_instruction(CodeLine line) {
-        LineOperands& ops = line.instruction;
-        if (line.set_form && line.name_key != 0) {
-            // The name alone, known now: its value as the evaluator gives it.
-            const std::size_t i = value_operand(ops);
-            const Symbol* found = find_symbol(work_.symbols, ops.forms[i].expression, line.name_key);
-            if (found && found->known && (found->value.addresses == 0 || found->value.addresses == 1)) {
-                ops.values[i] = found->value;
-                ops.numbers[i] = found->value.number;
-                if (take_set_form(line, *line.set_form)) return;
+    // A line kept for the end: a name alone known now, the word of its form,
+    // is put at once; every other line is read again and finished as it was
+    // first read.
+    void finish_later(const LaterLine& later) {
+        if (later.set_form && later.name_key != 0) {
+            const Symbol* found = find_symbol(work_.symbols, later.name, later.name_key);
+            if (found && found->known && (found->value.addresses == 0 || found->value.addresses == 1) &&
+                take_set_form(later.address, *later.set_form, found->value)) {
+                return;
             }
         }
+        const SourceStatement s = parse_statement(later.text);
+        const LineWord word = line_word(s.mnemonic);
+        CodeLine line = code_line(later.number, later.text, s, word);
+        line.address = later.address;
+        line.room = later.room;
+        line.set_form = later.set_form;
+        if (word.kind != LineKind::instruction) {
+            finish_data(line);
+        } else if (parse_operands(line, s, line.instruction)) {
+            finish_instruction(line);
+        }
+    }
+
+    void finish_instruction(const CodeLine& line) {
+        LineOperands ops = line.instruction;
         bool failed = false;
         for (std::size_t i = 0; i < ops.count; ++i) {
             if (!has_value(ops.forms[i].kind)) continue;
             const auto v = value_of(ops.forms[i].expression, static_cast<std::int32_t>(line.address), line.number);
             failed = failed || !v;
             if (v) ops.values[i] = *v;
-            ops.numbers[i] = ops.values[i].number;
         }
         if (failed) return;
-        if (line.set_form && take_set_form(line, *line.set_form)) return;
-        const std::optional<EncodedLine> done = encoded(line);
+        if (line.set_form && take_set_form(line.address, *line.set_form, word_value(ops, *line.set_form))) return;
+        const std::optional<EncodedLine> done = encoded(line, ops);
         if (!done || !fits(done->place)) return;
         if (done->encoded.length != line.room) {
             operand_error(line.number, "the length of this line depends on a value defined after it");
@@ -607,9 +633,9 @@ private:
 
     // The bytes of an instruction line whose values are all worked out, with
     // its errors reported; nothing when the Z80 has no such instruction.
-    std::optional<EncodedLine> encoded(const CodeLine& line) {
-        const LineOperands& ops = line.instruction;
-        const LineEncoding encoding = encode_line(line.mnemonic, line.name, ops.form_span(), ops.number_span(),
+    std::optional<EncodedLine> encoded(const CodeLine& line, const LineOperands& ops) {
+        const std::array<std::int32_t, most_operands> numbers = ops.numbers();
+        const LineEncoding encoding = encode_line(line.mnemonic, line.name, ops.form_span(), {numbers.data(), ops.count},
                                                   static_cast<std::uint16_t>(line.address));
         if (!encoding.encoded) {
             operand_error(line.number, encoding.error);
@@ -635,18 +661,19 @@ private:
     // The room of a line with values not known yet: its length with stand-ins
     // for them, or 0 when no stand-in gives an instruction.
     void give_room(CodeLine& line, const std::array<bool, most_operands>& unknown, std::uint64_t key) {
-        LineOperands ops = line.instruction;
+        const LineOperands& ops = line.instruction;
+        std::array<std::int32_t, most_operands> numbers = ops.numbers();
         for (const std::int32_t stand_in : {static_cast<std::int32_t>(line.address), 0}) {
             for (std::size_t i = 0; i < ops.count; ++i) {
-                if (unknown[i]) ops.numbers[i] = stand_in;
+                if (unknown[i]) numbers[i] = stand_in;
             }
-            const LineEncoding encoding = encode_line(line.mnemonic, line.name, ops.form_span(), ops.number_span(),
+            const LineEncoding encoding = encode_line(line.mnemonic, line.name, ops.form_span(), {numbers.data(), ops.count},
                                                       static_cast<std::uint16_t>(line.address));
             if (!encoding.encoded) continue;
             line.room = encoding.encoded->length;
             if (key != 0 && encoding.encoded->word_position) {
-                line.set_form = SetForm{key, *encoding.encoded, encoding.kinds};
-                work_.forms.add(*line.set_form);
+                line.set_form = *encoding.encoded;
+                work_.forms.add({key, *encoding.encoded, encoding.kinds});
             }
             return;
         }
@@ -657,23 +684,23 @@ private:
     // when its value does not fit a word, which the encoder is left to say.
     // The value of such a form, when it has one, is the word of an immediate
     // or an address: relocated when it is an address.
-    bool take_set_form(const CodeLine& line, const SetForm& form) {
-        const LineOperands& ops = line.instruction;
-        const std::optional<std::uint8_t> word = form.encoded.word_position;
-        Value value;
-        if (word) {
-            value = ops.values[value_operand(ops)];
-            if (value.number < 0 || value.number > 0xFFFF) return false;
-        }
-        const Encoded bytes = with_word(form.encoded, value.number);
-        if (finishing_) {
-            put(line.address, bytes.bytes.data(), bytes.length);
-        } else {
-            address_ += bytes.length;
-            for (std::uint8_t i = 0; i < bytes.length; ++i) code_.push_back(bytes.bytes[i]);
-        }
-        if (word && value.addresses != 0) relocations_.push_back(static_cast<std::uint16_t>(line.address + *word));
+    bool take_set_form(std::uint32_t address, const Encoded& form, Value value) {
+        const std::optional<std::uint8_t> word = form.word_position;
+        if (word && (value.number < 0 || value.number > 0xFFFF)) return false;
+        if (!finishing_) reserve(form.length);
+        put(address, form);
+        if (!word) return true;
+        // The value into the word, low byte first.
+        std::uint8_t* to = code_.data() + (address - origin()) + *word;
+        to[0] = static_cast<std::uint8_t>(value.number & 0xFF);
+        to[1] = static_cast<std::uint8_t>(value.number >> 8 & 0xFF);
+        if (value.addresses != 0) relocations_.push_back(static_cast<std::uint16_t>(address + *word));
         return true;
+    }
+
+    // The value of a form's word, of a line whose operand values are worked out.
+    static Value word_value(const LineOperands& ops, const Encoded& form) {
+        return form.word_position ? ops.values[value_operand(ops)] : Value{};
     }
 
     // An operand that is an address is relocated where it is the word of the
@@ -700,7 +727,7 @@ private:
     }
 
     void take_bytes(std::uint32_t address, const EncodedLine& line) {
-        put(address, line.encoded.bytes.data(), line.encoded.length);
+        put(address, line.encoded);
         if (line.place.relocated_at) relocations_.push_back(static_cast<std::uint16_t>(address + *line.place.relocated_at));
     }
 
@@ -746,7 +773,7 @@ void assemble_source(const SourceText& source, Workspace& work, Assembly& assemb
             open.emplace(work, source.name, n, upper_text(s.operands));
             if (open->name().empty()) error(n, "FUNCTION without a name");
         } else if (open) {
-            open->take(n, s, word);
+            open->take(n, text, s, word);
             if (word.kind == LineKind::endfunc) close();
         } else if (!s.mnemonic.empty() || !s.label.empty()) {
             error(n, upper_text(s.mnemonic.empty() ? s.label : s.mnemonic) + " outside a FUNCTION block");
@@ -779,10 +806,12 @@ Assembly assemble(std::span<const SourceText> sources) {
     Assembly assembly;
     Workspace work;
     for (const SourceText& source : sources) assemble_source(source, work, assembly);
+    // The writer takes the functions side by side: lent to it, not copied.
     std::vector<CrlFunction> functions;
     functions.reserve(assembly.functions.size());
-    for (const AssembledFunction& f : assembly.functions) functions.push_back(f.crl);
+    for (AssembledFunction& f : assembly.functions) functions.push_back(std::move(f.crl));
     CrlImage image = write_crl(functions);
+    for (std::size_t i = 0; i < functions.size(); ++i) assembly.functions[i].crl = std::move(functions[i]);
     for (const CrlWriteProblem& p : image.problems) {
         if (p.function == CrlWriteProblem::whole_file) {
             assembly.diagnostics.push_back({Diagnostic::Severity::error, {}, 0, p.text});

@@ -55,20 +55,22 @@ constexpr std::size_t longest_keyed_name = 8;
 
 bool in_use(const SymbolTable& table, const SymbolSlot& slot) { return slot.generation == table.generation; }
 
-bool same_slot_name(const SymbolSlot& slot, std::string_view name, std::uint64_t key) {
-    return slot.key == key && slot.name.size() == name.size() &&
-           (name.size() <= longest_keyed_name || same_name(slot.name, name));
+bool same_slot_name(const SymbolTable& table, const SymbolSlot& slot, std::string_view name, std::uint64_t key) {
+    if (slot.key != key) return false;
+    const std::string_view own = table.entries[slot.entry].name;
+    return own.size() == name.size() && (name.size() <= longest_keyed_name || same_name(own, name));
 }
 
 std::size_t first_slot(const SymbolTable& table, std::uint64_t key) {
     return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - table.size_bits));
 }
 
-// The slot of `name`, or the free slot where it belongs.
-std::size_t slot_of(const SymbolTable& table, std::string_view name, std::uint64_t key) {
+// The slot of `name`, or the free slot where it belongs. Inline: it is the
+// probe of every lookup and every definition.
+inline std::size_t slot_of(const SymbolTable& table, std::string_view name, std::uint64_t key) {
     const std::size_t mask = table.slots.size() - 1;
     std::size_t i = first_slot(table, key);
-    while (in_use(table, table.slots[i]) && !same_slot_name(table.slots[i], name, key)) i = (i + 1) & mask;
+    while (in_use(table, table.slots[i]) && !same_slot_name(table, table.slots[i], name, key)) i = (i + 1) & mask;
     return i;
 }
 
@@ -93,7 +95,7 @@ bool within_reach(const Value& v) {
 }  // namespace
 
 void clear_symbols(SymbolTable& table) {
-    table.count = 0;
+    table.entries.clear();
     if (++table.generation != 0) return;
     // After 2^32 generations the old ones would come back: start afresh.
     table.generation = 1;
@@ -103,7 +105,7 @@ void clear_symbols(SymbolTable& table) {
 const Symbol* find_symbol(const SymbolTable& table, std::string_view name, std::uint64_t key) {
     if (table.slots.empty()) return nullptr;
     const SymbolSlot& slot = table.slots[slot_of(table, name, key)];
-    return in_use(table, slot) ? &slot.symbol : nullptr;
+    return in_use(table, slot) ? &table.entries[slot.entry].symbol : nullptr;
 }
 
 const Symbol* find_symbol(const SymbolTable& table, std::string_view name) {
@@ -115,38 +117,19 @@ Symbol* find_symbol(SymbolTable& table, std::string_view name) {
 }
 
 std::pair<Symbol*, bool> add_symbol(SymbolTable& table, std::string_view name, const Symbol& symbol) {
-    if (2 * (table.count + 1) > table.slots.size()) grow(table);
+    if (2 * (table.entries.size() + 1) > table.slots.size()) grow(table);
     const std::uint64_t key = name_key(name);
     SymbolSlot& slot = table.slots[slot_of(table, name, key)];
-    if (in_use(table, slot)) return {&slot.symbol, false};
-    slot = {name, key, table.generation, symbol};
-    ++table.count;
-    return {&slot.symbol, true};
+    if (in_use(table, slot)) return {&table.entries[slot.entry].symbol, false};
+    slot = {key, table.generation, static_cast<std::uint32_t>(table.entries.size())};
+    table.entries.push_back({name, symbol});
+    return {&table.entries.back().symbol, true};
 }
 
-void evaluate(std::string_view text, const SymbolTable& symbols, std::int32_t dollar, Evaluation& e) {
-    e.value = {};
-    e.name_key = 0;
-    e.undefined.clear();
-    e.error.clear();
-    // A name alone, the most common operand, is looked up at once.
-    if (!text.empty() && is_name_start(text[0])) {
-        std::uint64_t key = 0;
-        std::size_t end = 0;
-        for (; end < text.size() && is_name_char(text[end]); ++end) key = next_key(key, text[end]);
-        if (end == text.size()) {
-            e.name_key = key;
-            const Symbol* found = find_symbol(symbols, text, key);
-            if (!found || !found->known) {
-                e.undefined.push_back(text);
-                return;
-            }
-            if (within_reach(found->value)) {
-                e.value = found->value;
-                return;
-            }
-        }
-    }
+namespace {
+
+// The terms of `text` one by one, into `e` as evaluate has left it.
+void evaluate_terms(std::string_view text, const SymbolTable& symbols, std::int32_t dollar, Evaluation& e) {
     std::size_t i = 0;
     const auto skip = [&] {
         while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
@@ -201,6 +184,34 @@ void evaluate(std::string_view text, const SymbolTable& symbols, std::int32_t do
         skip();
         if (i >= text.size()) return;
     }
+}
+
+}  // namespace
+
+void evaluate(std::string_view text, const SymbolTable& symbols, std::int32_t dollar, Evaluation& e) {
+    e.value = {};
+    e.name_key = 0;
+    e.undefined.clear();
+    e.error.clear();
+    // A name alone, the most common operand, is looked up at once.
+    if (!text.empty() && is_name_start(text[0])) {
+        std::uint64_t key = 0;
+        std::size_t end = 0;
+        for (; end < text.size() && is_name_char(text[end]); ++end) key = next_key(key, text[end]);
+        if (end == text.size()) {
+            e.name_key = key;
+            const Symbol* found = find_symbol(symbols, text, key);
+            if (!found || !found->known) {
+                e.undefined.push_back(text);
+                return;
+            }
+            if (within_reach(found->value)) {
+                e.value = found->value;
+                return;
+            }
+        }
+    }
+    evaluate_terms(text, symbols, dollar, e);
 }
 
 }  // namespace murke

@@ -24,22 +24,26 @@ struct Symbol {
     std::size_t line = 0;
 };
 
-// Names to symbols in one flat array, open addressing with linear probing:
-// no node per name. The names are views into the listing's text, which
-// outlives the table; they are made of name characters only and found in
-// either case. One table serves every function in turn: emptying it starts a
-// new generation, and a slot of an older one is free, so that it costs
-// nothing however large it has grown.
+// Names to symbols: the symbols in the order they were added, and an index
+// of small slots over them, open addressing with linear probing, no node per
+// name. The names are views into the listing's text, which outlives the
+// table; they are made of name characters only and found in either case.
+// One table serves every function in turn: emptying it starts a new
+// generation, and a slot of an older one is free, so that it costs nothing
+// however large it has grown.
 struct SymbolSlot {
-    std::string_view name;
     std::uint64_t key = 0;  // the name's characters upper-cased, packed
     std::uint32_t generation = 0;  // the table's own when the slot is in use
+    std::uint32_t entry = 0;  // of the symbol in `entries`
+};
+struct SymbolEntry {
+    std::string_view name;
     Symbol symbol;
 };
 struct SymbolTable {
     std::vector<SymbolSlot> slots;  // a power of two in size, at most half in use
+    std::vector<SymbolEntry> entries;  // those of the generation at hand
     unsigned size_bits = 0;
-    std::size_t count = 0;
     std::uint32_t generation = 1;
 };
 

@@ -69,7 +69,7 @@ OperandText operand_form(std::string_view text) {
     if (text.size() >= 2 && text.front() == '(' && text.back() == ')') {
         const std::string_view inner = trimmed(text.substr(1, text.size() - 2));
         if (const auto named = register_operand_of(inner)) return {OperandSyntax::register_indirect, *named, {}};
-        if (inner.size() > 2) {
+        if (inner.size() > 2 && upper_char(inner[0]) == 'I') {  // IX or IY
             const auto index = register_operand_of(inner.substr(0, 2));
             const std::string_view rest = trimmed(inner.substr(2));
             if (index && is_index_register(*index) && !rest.empty() && (rest[0] == '+' || rest[0] == '-')) {

@@ -93,6 +93,15 @@ void check_function(const CrlFunction& f, std::size_t index, std::vector<CrlWrit
     }
 }
 
+// The bytes that put_module writes of `f`.
+std::size_t module_size(const CrlFunction& f) {
+    std::size_t names = 0;
+    for (const std::string& needed : f.needed) names += needed.size();
+    const std::size_t table_words = f.needed.empty() ? 0 : 1;
+    return names + 1 + 2 + jump_table_size(f.needed.size()) + f.code_behind_table.size() + 2 +
+           2 * (table_words + f.relocations.size());
+}
+
 // The module of `f` appended to `out`; its size.
 std::size_t put_module(std::vector<std::uint8_t>& out, const CrlFunction& f) {
     const std::size_t start = out.size();
@@ -125,9 +134,11 @@ std::size_t put_module(std::vector<std::uint8_t>& out, const CrlFunction& f) {
 CrlImage write_crl(std::span<const CrlFunction> functions) {
     CrlImage image;
     std::size_t directory_size = 3;  // the end byte and the end-of-last-module word
+    std::size_t file_size = first_module_offset + record_size;
     for (std::size_t i = 0; i < functions.size(); ++i) {
         check_function(functions[i], i, image.problems);
         directory_size += functions[i].name.size() + 2;
+        file_size += module_size(functions[i]);
     }
     if (directory_size > directory_bytes) {
         image.problems.push_back({CrlWriteProblem::whole_file,
@@ -140,6 +151,8 @@ CrlImage write_crl(std::span<const CrlFunction> functions) {
     // into it once their offsets are known.
     std::vector<std::uint8_t> directory;
     std::vector<std::uint8_t>& file = image.bytes;
+    // Its room taken at once: growing it would copy what was written.
+    file.reserve(file_size);
     file.assign(first_module_offset, 0);
     std::size_t offset = first_module_offset;
     for (const CrlFunction& f : functions) {
