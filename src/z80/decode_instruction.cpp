@@ -79,18 +79,29 @@ constexpr std::array<Instruction, shape_count> fixed_instructions =
 
 namespace {
 
-// The relocated word at `position` of the instruction, matched in the list's
-// order (which moves `relocation` on), or under -E found by its offset.
+// The relocation entry of the word at `offset`: the next one of the list,
+// which is matched in order, or under -E the one found by its offset.
+std::optional<std::uint16_t> relocation_of_word(const DecodeInput& input, std::uint16_t offset,
+                                                std::uint16_t relocation) {
+    if (input.options.complete) return relocation_entry_at(input.labels, offset);
+    if (input.module.relocations[relocation] == offset) return relocation;
+    return std::nullopt;
+}
+
+// Names the word `operand` of relocation entry `entry`, if any; an entry
+// matched in the list's order moves `relocation` on.
+void take_relocation(const DecodeInput& input, std::optional<std::uint16_t> entry, std::uint16_t& relocation,
+                     Operand& operand) {
+    if (!entry) return;
+    name_relocated_word(input, *entry, operand);
+    if (!input.options.complete) ++relocation;
+}
+
+// The relocated word at `position` of the instruction.
 void match_symbol(const DecodeInput& input, const Instruction& insn, int position, std::uint16_t& relocation,
                   Operand& operand) {
     const auto offset = static_cast<std::uint16_t>(insn.address + position);
-    std::optional<std::uint16_t> entry;
-    if (input.options.complete) {
-        entry = relocation_entry_at(input.labels, offset);
-    } else if (input.module.relocations[relocation] == offset) {
-        entry = relocation++;
-    }
-    if (entry) name_relocated_word(input, *entry, operand);
+    take_relocation(input, relocation_of_word(input, offset, relocation), relocation, operand);
 }
 
 bool is_branch(Mnemonic m) { return m == Mnemonic::JP || m == Mnemonic::CALL; }
@@ -271,22 +282,14 @@ const Shape* decode_word_instruction(const DecodeInput& input, std::uint16_t pc,
     const Shape& shape = shape_of(Group::main, b1);
     const auto offset = static_cast<std::uint16_t>(pc + 1);
     if (label_within(input.labels, offset, 2)) return nullptr;
-    std::optional<std::uint16_t> entry;
-    if (input.options.complete) {
-        entry = relocation_entry_at(input.labels, offset);
-    } else if (module.relocations[relocation] == offset) {
-        entry = relocation;
-    }
+    const std::optional<std::uint16_t> entry = relocation_of_word(input, offset, relocation);
     if (!entry && is_branch(shape.mnemonic)) return nullptr;
     const std::uint8_t low = module.code_buffer[offset];
     const std::uint8_t high = module.code_buffer[offset + 1u];
-    insn = fixed_instructions[static_cast<std::size_t>(Group::main) * 256 + b1];
+    insn = fixed_instructions[shape_index(shape)];
     Operand& word = insn.operands[shape.operands[0].slot == Slot::word ? 0 : 1];
     word.value = little_endian_word(low, high);
-    if (entry) {
-        name_relocated_word(input, *entry, word);
-        if (!input.options.complete) ++relocation;
-    }
+    take_relocation(input, entry, relocation, word);
     insn.address = pc;
     insn.bytes = {b1, low, high};
     insn.byte_count = 3;
