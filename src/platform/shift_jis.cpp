@@ -1,22 +1,98 @@
+// UTF-8 text turned into Shift-JIS bytes of code page 932 by a table of
+// the program's own, so that no conversion module of the C library has to be
+// loaded at run time (a program linked whole has none to load).
 #include "platform/shift_jis.hpp"
 
-#include <iconv.h>
+#include <algorithm>
+#include <array>
+#include <cstdint>
 
 namespace murke {
 
+namespace {
+
+struct Cp932Code {
+    char32_t character;
+    std::uint16_t bytes;  // lead byte high
+};
+
+// Every full-width character of the messages (driver/messages.hpp), by code
+// point, with its two bytes; half-width katakana are worked out instead.
+constexpr auto message_characters = std::to_array<Cp932Code>({
+    {0x3002, 0x8142}, {0x3042, 0x82A0}, {0x3044, 0x82A2}, {0x3046, 0x82A4}, {0x3048, 0x82A6},  // 。あいうえ
+    {0x304B, 0x82A9}, {0x304C, 0x82AA}, {0x304D, 0x82AB}, {0x304E, 0x82AC}, {0x3051, 0x82AF},  // かがきぎけ
+    {0x3053, 0x82B1}, {0x3055, 0x82B3}, {0x3057, 0x82B5}, {0x3058, 0x82B6}, {0x3059, 0x82B7},  // こさしじす
+    {0x305F, 0x82BD}, {0x3060, 0x82BE}, {0x3063, 0x82C1}, {0x3064, 0x82C2}, {0x3066, 0x82C4},  // ただっつて
+    {0x3067, 0x82C5}, {0x3068, 0x82C6}, {0x306A, 0x82C8}, {0x306B, 0x82C9}, {0x306E, 0x82CC},  // でとなにの
+    {0x306F, 0x82CD}, {0x3070, 0x82CE}, {0x3071, 0x82CF}, {0x307E, 0x82DC}, {0x307F, 0x82DD},  // はばぱまみ
+    {0x3081, 0x82DF}, {0x3082, 0x82E0}, {0x3088, 0x82E6}, {0x3089, 0x82E7}, {0x308B, 0x82E9},  // めもよらる
+    {0x308C, 0x82EA}, {0x3092, 0x82F0}, {0x30A1, 0x8340}, {0x30A2, 0x8341}, {0x30A3, 0x8342},  // れをァアィ
+    {0x30A4, 0x8343}, {0x30A7, 0x8346}, {0x30A8, 0x8347}, {0x30AA, 0x8349}, {0x30AB, 0x834A},  // イェエオカ
+    {0x30AF, 0x834E}, {0x30B0, 0x834F}, {0x30B3, 0x8352}, {0x30B7, 0x8356}, {0x30B8, 0x8357},  // クグコシジ
+    {0x30B9, 0x8358}, {0x30BA, 0x8359}, {0x30BB, 0x835A}, {0x30BF, 0x835E}, {0x30C3, 0x8362},  // スズセタッ
+    {0x30C7, 0x8366}, {0x30C8, 0x8367}, {0x30C9, 0x8368}, {0x30CA, 0x8369}, {0x30CB, 0x836A},  // デトドナニ
+    {0x30D5, 0x8374}, {0x30D6, 0x8375}, {0x30D7, 0x8376}, {0x30D9, 0x8378}, {0x30E0, 0x8380},  // フブプベム
+    {0x30E2, 0x8382}, {0x30E7, 0x8387}, {0x30E9, 0x8389}, {0x30EA, 0x838A}, {0x30EB, 0x838B},  // モョラリル
+    {0x30ED, 0x838D}, {0x30F3, 0x8393}, {0x30FC, 0x815B}, {0x4E0A, 0x8FE3}, {0x4E0B, 0x89BA},  // ロンー上下
+    {0x4E0D, 0x9573}, {0x4E2D, 0x9286}, {0x4EE4, 0x97DF}, {0x4EE5, 0x88C8}, {0x4F3C, 0x8E97},  // 不中令以似
+    {0x4F5C, 0x8DEC}, {0x4F8B, 0x97E1}, {0x5165, 0x93FC}, {0x5168, 0x9153}, {0x518D, 0x8DC4},  // 作例入全再
+    {0x51FA, 0x8F6F}, {0x5207, 0x90D8}, {0x5217, 0x97F1}, {0x521D, 0x8F89}, {0x5224, 0x94BB},  // 出切列初判
+    {0x5225, 0x95CA}, {0x524D, 0x914F}, {0x529B, 0x97CD}, {0x52A0, 0x89C1}, {0x534A, 0x94BC},  // 別前力加半
+    {0x53EF, 0x89C2}, {0x540C, 0x93AF}, {0x540D, 0x96BC}, {0x547D, 0x96BD}, {0x58CA, 0x89F3},  // 可同名命壊
+    {0x5909, 0x95CF}, {0x5916, 0x8A4F}, {0x591A, 0x91BD}, {0x59CB, 0x8E6E}, {0x5B57, 0x8E9A},  // 変外多始字
+    {0x5B8C, 0x8AAE}, {0x5B9A, 0x92E8}, {0x5B9F, 0x8EC0}, {0x5F15, 0x88F8}, {0x5F35, 0x92A3},  // 完定実引張
+    {0x5FC5, 0x954B}, {0x62E1, 0x8A67}, {0x6307, 0x8E77}, {0x63DB, 0x8AB7}, {0x6570, 0x9094},  // 必拡指換数
+    {0x6587, 0x95B6}, {0x6642, 0x8E9E}, {0x66F8, 0x8F91}, {0x6700, 0x8DC5}, {0x6A19, 0x9557},  // 文時書最標
+    {0x6CC1, 0x8BB5}, {0x6E96, 0x8F80}, {0x72B6, 0x8FF3}, {0x7528, 0x9770}, {0x7591, 0x8B5E},  // 況準状用疑
+    {0x78BA, 0x8A6D}, {0x793A, 0x8EA6}, {0x884C, 0x8D73}, {0x8868, 0x955C}, {0x8907, 0x95A1},  // 確示行表複
+    {0x8981, 0x9776}, {0x89D2, 0x8A70}, {0x8A8D, 0x9446}, {0x8AAD, 0x93C7}, {0x8FBC, 0x8D9E},  // 要角認読込
+    {0x8FFD, 0x92C7}, {0x9006, 0x8B74}, {0x9014, 0x9372}, {0x9032, 0x9069}, {0x9577, 0x92B7},  // 追逆途進長
+    {0x9589, 0x95C2}, {0x958B, 0x8A4A}, {0x95A2, 0x8AD6},  // 閉開関
+});
+static_assert(std::is_sorted(message_characters.begin(), message_characters.end(),
+                             [](const Cp932Code& a, const Cp932Code& b) { return a.character < b.character; }));
+
+// The UTF-8 sequence at `at` of 2 or 3 bytes: its code point and length, or
+// length 0 when it is none.
+struct Decoded {
+    char32_t character = 0;
+    std::size_t length = 0;
+};
+Decoded decode_utf8(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const auto continuation = [&](std::size_t i) { return i < text.size() && (byte(i) & 0xC0) == 0x80; };
+    const unsigned char lead = byte(at);
+    if (lead >= 0xC2 && lead <= 0xDF && continuation(at + 1)) {
+        return {static_cast<char32_t>((lead & 0x1F) << 6 | (byte(at + 1) & 0x3F)), 2};
+    }
+    if (lead >= 0xE0 && lead <= 0xEF && continuation(at + 1) && continuation(at + 2)) {
+        return {static_cast<char32_t>((lead & 0x0F) << 12 | (byte(at + 1) & 0x3F) << 6 | (byte(at + 2) & 0x3F)), 3};
+    }
+    return {};
+}
+
+}  // namespace
+
 std::string utf8_to_shift_jis(std::string_view utf8) {
-    const iconv_t converter = iconv_open("CP932", "UTF-8");
-    if (converter == reinterpret_cast<iconv_t>(-1)) return std::string(utf8);
-    // Shift-JIS never takes more bytes than UTF-8 for the same text.
-    std::string out(utf8.size(), '\0');
-    char* in = const_cast<char*>(utf8.data());
-    std::size_t in_left = utf8.size();
-    char* to = out.data();
-    std::size_t out_left = out.size();
-    const std::size_t result = iconv(converter, &in, &in_left, &to, &out_left);
-    iconv_close(converter);
-    out.resize(out.size() - out_left);
-    if (result == static_cast<std::size_t>(-1)) out.append(in, in_left);
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t at = 0; at < utf8.size();) {
+        const Decoded d = decode_utf8(utf8, at);
+        if (d.character >= 0xFF61 && d.character <= 0xFF9F) {
+            out += static_cast<char>(d.character - 0xFF61 + 0xA1);
+            at += d.length;
+            continue;
+        }
+        const auto found = std::lower_bound(message_characters.begin(), message_characters.end(), d.character,
+                                            [](const Cp932Code& code, char32_t c) { return code.character < c; });
+        if (d.length != 0 && found != message_characters.end() && found->character == d.character) {
+            out += static_cast<char>(found->bytes >> 8);
+            out += static_cast<char>(found->bytes & 0xFF);
+            at += d.length;
+            continue;
+        }
+        out += utf8[at++];
+    }
     return out;
 }
 

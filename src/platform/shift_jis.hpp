@@ -6,8 +6,8 @@
 
 namespace murke {
 
-// The CP932 bytes of `utf8`, through the C library's iconv. A character that
-// has no such bytes, or an iconv without CP932, leaves the rest as UTF-8.
+// The CP932 bytes of `utf8`, a text of the program's messages: every
+// character that the messages use becomes its bytes.
 std::string utf8_to_shift_jis(std::string_view utf8);
 
 }  // namespace murke
