@@ -1,6 +1,7 @@
 #include "listing/decode_function.hpp"
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -68,10 +69,17 @@ FunctionEnd list_function(InstructionStream& stream, const FunctionModule& modul
     std::string line;  // for a line too long for the room
     Instruction insn;
     bool after_jump = false;
+    // An idle answer holds until text goes on to the sink (see ConsoleCheck).
+    std::optional<std::size_t> idle_since;
     for (;;) {
-        if (check_console && !check_console->idle()) {
-            lines.hand_on();
-            if (check_console->check() == Flow::stop) return FunctionEnd::stopped;
+        if (check_console && idle_since != lines.hand_ons()) {
+            if (check_console->idle()) {
+                idle_since = lines.hand_ons();
+            } else {
+                idle_since.reset();
+                lines.hand_on();
+                if (check_console->check() == Flow::stop) return FunctionEnd::stopped;
+            }
         }
         if (stream.start_instruction() == Flow::stop) return FunctionEnd::finished;
         if (recognise_strings(stream, options.strings, after_jump) == Flow::stop) return FunctionEnd::finished;

@@ -17,10 +17,13 @@ enum class [[nodiscard]] FunctionEnd {
     stopped,   // the console check answered stop before an instruction
 };
 
-// Asked before every instruction. `idle` answers, cheaply, that a check
-// would now go on without doing anything; the listing may then keep its text
-// back. Otherwise it hands its text on to the sink first and asks `check`,
-// whose stop ends the decoding there.
+// Asked before an instruction. `idle` answers, cheaply, that a check would
+// now go on without doing anything; the listing may then keep its text back,
+// and takes the answer as holding until it next hands text on to the sink:
+// only output (a failed write) or an interrupt can give a check something to
+// do, and an interrupt is then noticed within one block of text. Otherwise
+// the listing hands its text on first and asks `check`, whose stop ends the
+// decoding there, and asks `idle` again before the next instruction.
 class ConsoleCheck {
 public:
     virtual bool idle() = 0;

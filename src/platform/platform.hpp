@@ -109,8 +109,9 @@ public:
     virtual bool interrupt_requested() = 0;
     virtual bool wait_for_key() = 0;
     // Whether no key can be read and no interrupt is pending, so that a poll
-    // and an interrupt check now would find nothing; cheap, asked before
-    // every instruction. False unless the platform knows it for certain.
+    // and an interrupt check now would find nothing; cheap, asked before an
+    // instruction and, once true, again after the next block of listing
+    // text. False unless the platform knows it for certain.
     virtual bool console_idle() { return false; }
 
     // Memory: false when `bytes` more cannot be reserved for the run.

@@ -25,7 +25,10 @@ public:
     void emit(std::string_view text) override {
         if (text.size() > capacity - used_) {
             hand_on();
-            if (text.size() > capacity) return to_.emit(text);
+            if (text.size() > capacity) {
+                ++hand_ons_;
+                return to_.emit(text);
+            }
         }
         std::memcpy(buffer_.data() + used_, text.data(), text.size());
         used_ += text.size();
@@ -55,13 +58,17 @@ public:
         if (used_ == 0) return;
         const std::size_t count = used_;
         used_ = 0;
+        ++hand_ons_;
         to_.emit(std::string_view(buffer_.data(), count));
     }
+    // How many times text went on to the sink.
+    std::size_t hand_ons() const { return hand_ons_; }
 
 private:
     TextSink& to_;
     std::array<char, capacity> buffer_;
     std::size_t used_ = 0;
+    std::size_t hand_ons_ = 0;
 };
 
 }  // namespace murke
