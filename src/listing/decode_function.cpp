@@ -1,7 +1,7 @@
 #include "listing/decode_function.hpp"
 
 #include <array>
-#include <optional>
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -69,14 +69,16 @@ FunctionEnd list_function(InstructionStream& stream, const FunctionModule& modul
     std::string line;  // for a line too long for the room
     Instruction insn;
     bool after_jump = false;
-    // An idle answer holds until text goes on to the sink (see ConsoleCheck).
-    std::optional<std::size_t> idle_since;
+    // An idle answer holds until text goes on to the sink (see ConsoleCheck):
+    // the count of hand-ons it was given at, or none.
+    constexpr std::size_t no_idle_answer = SIZE_MAX;
+    std::size_t idle_since = no_idle_answer;
     for (;;) {
         if (check_console && idle_since != lines.hand_ons()) {
             if (check_console->idle()) {
                 idle_since = lines.hand_ons();
             } else {
-                idle_since.reset();
+                idle_since = no_idle_answer;
                 lines.hand_on();
                 if (check_console->check() == Flow::stop) return FunctionEnd::stopped;
             }
