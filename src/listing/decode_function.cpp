@@ -29,9 +29,9 @@ void emit_line(LineBuffer& lines, const Instruction& insn, const Shape* shape, c
                std::string& line) {
     const std::span<char> room = lines.room(line_room).first(line_room);
     room[0] = '\t';
-    if (const auto length = print_instruction_into(insn, shape, print, room.subspan(1, line_room - 2))) {
-        room[1 + *length] = '\n';
-        lines.commit(*length + 2);
+    if (const std::size_t length = print_instruction_into(insn, shape, print, room.subspan(1, line_room - 2))) {
+        room[1 + length] = '\n';
+        lines.commit(length + 2);
         return;
     }
     line.assign(1, '\t');

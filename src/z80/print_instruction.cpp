@@ -352,8 +352,7 @@ bool fits_unchecked(const Instruction& insn, std::span<char> buffer) {
 }
 
 // Kept apart from the fixed texts' path, whose frame stays small.
-[[gnu::noinline]] std::optional<std::size_t> print_any(const Instruction& insn, const PrintOptions& options,
-                                                      std::span<char> buffer) {
+[[gnu::noinline]] std::size_t print_any(const Instruction& insn, const PrintOptions& options, std::span<char> buffer) {
     if (fits_unchecked(insn, buffer)) {
         UncheckedOut to{buffer.data()};
         print_to(to, insn, options);
@@ -361,7 +360,7 @@ bool fits_unchecked(const Instruction& insn, std::span<char> buffer) {
     }
     BufferOut to{buffer.data(), buffer.data() + buffer.size()};
     print_to(to, insn, options);
-    if (to.overflow) return std::nullopt;
+    if (to.overflow) return 0;
     return static_cast<std::size_t>(to.next - buffer.data());
 }
 
@@ -372,8 +371,8 @@ void print_instruction(const Instruction& insn, const PrintOptions& options, std
     print_to(to, insn, options);
 }
 
-std::optional<std::size_t> print_with_operands(const Instruction& insn, const FixedText* fixed,
-                                              const PrintOptions& options, std::span<char> buffer) {
+std::size_t print_with_operands(const Instruction& insn, const FixedText* fixed, const PrintOptions& options,
+                                std::span<char> buffer) {
     if (fixed && fixed->usable && insn.status == DecodeStatus::decoded && fits_unchecked(insn, buffer)) {
         UncheckedOut to{buffer.data()};
         put_fixed_text(to, insn, *fixed);

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <span>
 
 #include "murke/instruction.hpp"
@@ -32,14 +31,16 @@ extern const std::array<FixedText, shape_count> fixed_texts;
 
 // print_instruction_into (below) for a line that takes operands from the
 // bytes, or has no fixed text.
-std::optional<std::size_t> print_with_operands(const Instruction& insn, const FixedText* fixed,
-                                              const PrintOptions& options, std::span<char> buffer);
+std::size_t print_with_operands(const Instruction& insn, const FixedText* fixed,
+                                const PrintOptions& options, std::span<char> buffer);
 
 // The text print_instruction gives for an instruction that the decoder read
 // by `shape` (nothing when it answered none), written into `buffer`; its
-// length, or nothing when it does not fit. The text the shape fixes is
-// copied whole; inline, as most lines are such a copy alone.
-inline std::optional<std::size_t> print_instruction_into(const Instruction& insn, const Shape* shape,
+// length, or 0 when it does not fit (no instruction's text is empty: a plain
+// count rather than an optional, which the compiler would pass through
+// memory). The text the shape fixes is copied whole; inline, as most lines
+// are such a copy alone.
+inline std::size_t print_instruction_into(const Instruction& insn, const Shape* shape,
                                                          const PrintOptions& options, std::span<char> buffer) {
     const FixedText* fixed = shape ? &fixed_texts[shape_index(*shape)] : nullptr;
     if (fixed && fixed->whole && buffer.size() >= FixedText::longest) {

@@ -103,9 +103,9 @@ TEST(FixedForms, ListingLinesAreThePrintersText) {
             const Decoded d = c.decode(code, false, {});
             if (d.shape) ++fixed_lines;
             std::array<char, 128> line{};
-            const auto length = print_instruction_into(d.insn, d.shape, {}, line);
-            ASSERT_TRUE(length) << int(group) << " " << op;
-            EXPECT_EQ(std::string(line.data(), *length), print_instruction(d.insn)) << int(group) << " " << op;
+            const std::size_t length = print_instruction_into(d.insn, d.shape, {}, line);
+            ASSERT_NE(length, 0u) << int(group) << " " << op;
+            EXPECT_EQ(std::string(line.data(), length), print_instruction(d.insn)) << int(group) << " " << op;
         }
     }
     EXPECT_GT(fixed_lines, 700u) << "most opcodes are instructions";
