@@ -6,7 +6,6 @@ namespace murke {
 namespace {
 
 constexpr std::uint8_t escape = 0;
-constexpr std::size_t largest_short_step = 15;
 
 void put_number(std::vector<std::uint8_t>& to, std::size_t n) {
     for (; n >= 0x80; n >>= 7) to.push_back(static_cast<std::uint8_t>((n & 0x7F) | 0x80));
@@ -27,18 +26,10 @@ std::size_t take_number(const std::vector<std::uint8_t>& from, std::size_t& i) {
 
 LineOffsets line_offsets_from(std::size_t function_line) { return {{}, function_line, 0}; }
 
-void add_line(LineOffsets& lines, std::uint32_t offset, std::size_t line) {
-    const std::size_t line_step = line - lines.last_line;
-    const std::uint32_t offset_step = offset - lines.last_offset;
-    if (line_step >= 1 && line_step <= largest_short_step && offset_step <= largest_short_step) {
-        lines.steps.push_back(static_cast<std::uint8_t>(line_step << 4 | offset_step));
-    } else {
-        lines.steps.push_back(escape);
-        put_number(lines.steps, line_step);
-        put_number(lines.steps, offset_step);
-    }
-    lines.last_line = line;
-    lines.last_offset = offset;
+void add_long_steps(LineOffsets& lines, std::size_t line_step, std::uint32_t offset_step) {
+    lines.steps.push_back(escape);
+    put_number(lines.steps, line_step);
+    put_number(lines.steps, offset_step);
 }
 
 std::size_t line_at(const LineOffsets& lines, std::size_t function_line, std::uint32_t offset) {

@@ -21,8 +21,21 @@ struct LineOffsets {
 };
 
 LineOffsets line_offsets_from(std::size_t function_line);
-// `offset` and `line` lie past those added before.
-void add_line(LineOffsets& lines, std::uint32_t offset, std::size_t line);
+// The steps that do not fit one byte.
+void add_long_steps(LineOffsets& lines, std::size_t line_step, std::uint32_t offset_step);
+// `offset` and `line` lie past those added before. Inline: it is called for
+// every line of code.
+inline void add_line(LineOffsets& lines, std::uint32_t offset, std::size_t line) {
+    const std::size_t line_step = line - lines.last_line;
+    const std::uint32_t offset_step = offset - lines.last_offset;
+    if (line_step - 1 < 15 && offset_step < 16) {
+        lines.steps.push_back(static_cast<std::uint8_t>(line_step << 4 | offset_step));
+    } else {
+        add_long_steps(lines, line_step, offset_step);
+    }
+    lines.last_line = line;
+    lines.last_offset = offset;
+}
 // The line of the last entry at or before `offset`, or the FUNCTION line.
 std::size_t line_at(const LineOffsets& lines, std::size_t function_line, std::uint32_t offset);
 

@@ -6,12 +6,6 @@
 
 namespace murke {
 
-namespace {
-
-constexpr char end_mark = 0x1A;
-
-}  // namespace
-
 ListingLines::ListingLines(std::string_view text) : text_(text), ended_(true) {}
 
 ListingLines::ListingLines(std::istream& in, std::size_t piece_size) : in_(&in), piece_size_(piece_size) {}
@@ -25,7 +19,8 @@ ListingLines::Piece ListingLines::take_piece(std::size_t at_least) {
         return p;
     }
     const std::size_t size = std::max(piece_size_, at_least);
-    return {std::make_unique<char[]>(size), size, 0};
+    // Left unset: every byte is read into before it is looked at.
+    return {std::unique_ptr<char[]>(new char[size]), size, 0};
 }
 
 bool ListingLines::read_more(std::size_t& from) {
@@ -49,11 +44,11 @@ bool ListingLines::read_more(std::size_t& from) {
     return got != 0;
 }
 
-bool ListingLines::next(std::string_view& line) {
+bool ListingLines::next_across_pieces(std::string_view& line) {
     std::size_t start = position_;
-    std::size_t end = text_.find('\n', start);
+    std::size_t end = std::string_view::npos;
     while (end == std::string_view::npos) {
-        const std::size_t searched = text_.size() - start;
+        const std::size_t searched = text_.size() - std::min(start, text_.size());
         if (!read_more(start)) break;
         end = text_.find('\n', start + searched);
     }
@@ -61,10 +56,7 @@ bool ListingLines::next(std::string_view& line) {
         if (start >= text_.size()) return false;
         end = text_.size();
     }
-    line = text_.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    while (!line.empty() && line.front() == end_mark) line.remove_prefix(1);
-    position_ = end + 1;
+    give(line, start, end);
     return true;
 }
 

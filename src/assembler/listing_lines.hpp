@@ -21,7 +21,13 @@ public:
     // The next line, numbered from 1, without its line end and the end marks
     // 0x1A in front of it (listings joined behind one are read on); false
     // behind the last. A line stays where it is until `release_earlier`.
-    bool next(std::string_view& line);
+    // Inline: a line within the piece read is found with one search.
+    bool next(std::string_view& line) {
+        const std::size_t end = text_.find('\n', position_);
+        if (end == std::string_view::npos) return next_across_pieces(line);
+        give(line, position_, end);
+        return true;
+    }
     // No line given before the last one is looked at any more: their room
     // may be used again.
     void release_earlier();
@@ -34,6 +40,16 @@ private:
         std::size_t size = 0;
         std::size_t filled = 0;
     };
+
+    bool next_across_pieces(std::string_view& line);
+    // The line from `start` to the line end at `end`.
+    void give(std::string_view& line, std::size_t start, std::size_t end) {
+        line = text_.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        while (!line.empty() && line.front() == end_mark) line.remove_prefix(1);
+        position_ = end + 1;
+    }
+    static constexpr char end_mark = 0x1A;
 
     // Reads on into the last piece, or into a new one that takes over the
     // unfinished line from `from`; false when the stream gave nothing more.
