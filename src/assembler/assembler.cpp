@@ -799,6 +799,9 @@ void Assembler::add_listing(const std::string& name, ListingLines& lines) {
 
 Assembly Assembler::finish() {
     Assembly assembly = std::move(work_->assembly);
+    // The functions' room is given back before the file's bytes take theirs,
+    // which can then take the same memory.
+    work_.reset();
     // The writer takes the functions side by side: lent to it, not copied.
     std::vector<CrlFunction> functions;
     functions.reserve(assembly.functions.size());
