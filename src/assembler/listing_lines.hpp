@@ -16,7 +16,7 @@ public:
     explicit ListingLines(std::string_view text);
     // `in` is read in pieces of `piece_size` bytes (a line longer than a
     // piece gets a piece of its own).
-    explicit ListingLines(std::istream& in, std::size_t piece_size = 8192);
+    explicit ListingLines(std::istream& in, std::size_t piece_size = 16384);
 
     // The next line, numbered from 1, without its line end and the end marks
     // 0x1A in front of it (listings joined behind one are read on); false

@@ -85,7 +85,10 @@ std::optional<std::string> parse_arguments(std::span<const std::string> argument
 bool same_file(const std::string& a, const std::string& b) {
     if (a == standard_input || b == standard_input) return false;
     std::error_code ec;
-    if (fs::equivalent(path_of(a), path_of(b), ec)) return true;
+    const bool equivalent = fs::equivalent(path_of(a), path_of(b), ec);
+    // Two files that both exist are told apart by the system; only a name
+    // that does not exist yet is compared by its path.
+    if (!ec) return equivalent;
     return fs::weakly_canonical(path_of(a), ec) == fs::weakly_canonical(path_of(b), ec) && !ec;
 }
 
