@@ -9,6 +9,7 @@
 #include <array>
 #include <iterator>
 #include <unordered_map>
+#include <utility>
 
 #include "assembler/expression.hpp"
 #include "assembler/line_encoding.hpp"
@@ -797,7 +798,7 @@ void Assembler::add_listing(const std::string& name, ListingLines& lines) {
     assemble_source(name, lines, work_->workspace, work_->assembly);
 }
 
-Assembly Assembler::finish() {
+Assembly Assembler::finish() && {
     Assembly assembly = std::move(work_->assembly);
     // The functions' room is given back before the file's bytes take theirs,
     // which can then take the same memory.
@@ -826,7 +827,7 @@ Assembly assemble(std::span<const SourceText> sources) {
         ListingLines lines(source.text);
         assembler.add_listing(source.name, lines);
     }
-    return assembler.finish();
+    return std::move(assembler).finish();
 }
 
 }  // namespace murke

@@ -49,8 +49,9 @@ public:
 
     // The lines of one listing; `name` as messages give it.
     void add_listing(const std::string& name, ListingLines& lines);
-    // The file of the listings added, and every message; once, at the end.
-    Assembly finish();
+    // The file of the listings added, and every message: the end of the
+    // assembler, whose room it takes over (std::move(assembler).finish()).
+    Assembly finish() &&;
 
 private:
     struct Work;

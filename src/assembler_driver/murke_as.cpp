@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "assembler/assembler.hpp"
@@ -222,7 +223,7 @@ int run_murke_as(std::span<const std::string> arguments, AssemblerStreams stream
         if (const auto problem = read_file(*a.original, streams.input, original)) return fail(*a.original, *problem);
     }
 
-    const Assembly assembly = assembler.finish();
+    const Assembly assembly = std::move(assembler).finish();
     for (const Diagnostic& d : assembly.diagnostics) streams.errors << diagnostic_line(d) << '\n';
     if (has_errors(assembly)) return 1;
     if (a.output) {

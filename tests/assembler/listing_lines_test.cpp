@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <utility>
 
 #include "assembler/assembler.hpp"
 #include "assembler/listing_lines.hpp"
@@ -71,7 +72,7 @@ TEST(ListingLines, AssemblingFromPiecesIsAssemblingTheText) {
     ListingLines lines(in, 4);
     Assembler assembler;
     assembler.add_listing("t.asm", lines);
-    const Assembly got = assembler.finish();
+    const Assembly got = std::move(assembler).finish();
     ASSERT_EQ(got.functions.size(), expected.functions.size());
     for (std::size_t i = 0; i < got.functions.size(); ++i) {
         EXPECT_EQ(got.functions[i].crl.code_behind_table, expected.functions[i].crl.code_behind_table);
