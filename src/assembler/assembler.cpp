@@ -242,6 +242,7 @@ private:
     std::size_t line_;
     std::string name_;
     std::vector<std::string> needed_;
+    std::uint32_t origin_ = 0;  // the jump table's size, of needed_ as it stands
     std::vector<std::uint8_t> code_;  // behind the jump table
     // Those of the lines taken at once in order, then those of the later ones.
     std::vector<std::uint16_t> relocations_;
@@ -266,7 +267,7 @@ private:
         (finishing_ ? later_messages_ : operand_messages_).push_back(error_at(line, std::move(text)));
     }
 
-    std::uint32_t origin() const { return jump_table_size(needed_.size()); }
+    std::uint32_t origin() const { return origin_; }
 
     CodeLine code_line(std::size_t n, std::string_view text, const SourceStatement& s, const LineWord& word) const {
         CodeLine line;
@@ -330,6 +331,7 @@ private:
             definition_error(n, "EXTERNAL needs a name, not '" + std::string(s.operands) + "'");
         } else {
             needed_.push_back(name);
+            origin_ = jump_table_size(needed_.size());
             define(s.operands, {static_cast<std::int32_t>(3 * needed_.size()), 1}, n);
         }
     }
