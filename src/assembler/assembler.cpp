@@ -9,6 +9,7 @@
 #include <array>
 #include <iterator>
 #include <unordered_map>
+#include <utility>
 
 #include "assembler/expression.hpp"
 #include "assembler/line_encoding.hpp"
@@ -19,24 +20,6 @@
 namespace murke {
 
 namespace {
-
-constexpr char end_mark = 0x1A;
-
-// Calls `take` with every line of `text`, numbered from 1, without its line
-// end and the end marks in front of it (listings joined behind one are read
-// on).
-template <typename Take>
-void for_each_line(std::string_view text, Take take) {
-    for (std::size_t start = 0, number = 1; start < text.size(); ++number) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        while (!line.empty() && line.front() == end_mark) line.remove_prefix(1);
-        take(number, line);
-        start = end + 1;
-    }
-}
 
 // The operands of an instruction line: at most two on the Z80.
 constexpr std::size_t most_operands = 2;
@@ -181,7 +164,7 @@ struct Workspace {
 class FunctionAssembler {
 public:
     FunctionAssembler(Workspace& work, const std::string& file, std::size_t line, std::string name)
-        : work_(work), file_(file), line_(line), name_(std::move(name)) {
+        : work_(work), file_(file), line_(line), name_(std::move(name)), lines_at_(line_offsets_from(line)) {
         clear_symbols(work_.symbols);
         work_.later.clear();
         work_.pending.clear();
@@ -218,7 +201,7 @@ public:
             break;
         }
         }
-        if (address_ > start) lines_at_.push_back({start, n});
+        if (address_ > start) add_line(lines_at_, start, n);
     }
 
     // The lines that named later values, then the function's messages into
@@ -259,10 +242,11 @@ private:
     std::size_t line_;
     std::string name_;
     std::vector<std::string> needed_;
+    std::uint32_t origin_ = 0;  // the jump table's size, of needed_ as it stands
     std::vector<std::uint8_t> code_;  // behind the jump table
     // Those of the lines taken at once in order, then those of the later ones.
     std::vector<std::uint16_t> relocations_;
-    std::vector<LineAt> lines_at_;
+    LineOffsets lines_at_;
     std::vector<Diagnostic> definition_messages_;
     std::vector<Diagnostic> equ_messages_;
     std::vector<Diagnostic> operand_messages_;  // of the lines taken at once
@@ -283,7 +267,7 @@ private:
         (finishing_ ? later_messages_ : operand_messages_).push_back(error_at(line, std::move(text)));
     }
 
-    std::uint32_t origin() const { return jump_table_size(needed_.size()); }
+    std::uint32_t origin() const { return origin_; }
 
     CodeLine code_line(std::size_t n, std::string_view text, const SourceStatement& s, const LineWord& word) const {
         CodeLine line;
@@ -347,6 +331,7 @@ private:
             definition_error(n, "EXTERNAL needs a name, not '" + std::string(s.operands) + "'");
         } else {
             needed_.push_back(name);
+            origin_ = jump_table_size(needed_.size());
             define(s.operands, {static_cast<std::int32_t>(3 * needed_.size()), 1}, n);
         }
     }
@@ -745,23 +730,26 @@ private:
 // The lines of one listing: those outside FUNCTION blocks and those that say
 // where a block begins and ends are the listing's own; each block's body goes
 // to its function. The listing's messages come first, then its functions'.
-void assemble_source(const SourceText& source, Workspace& work, Assembly& assembly) {
+// The pieces of the listing before a line outside every block are let go.
+void assemble_source(const std::string& source_name, ListingLines& lines, Workspace& work, Assembly& assembly) {
     std::vector<Diagnostic> listing_messages;
     std::vector<Diagnostic> function_messages;
     std::optional<FunctionAssembler> open;
     const auto error = [&](std::size_t line, std::string text) {
-        listing_messages.push_back({Diagnostic::Severity::error, source.name, line, std::move(text)});
+        listing_messages.push_back({Diagnostic::Severity::error, source_name, line, std::move(text)});
     };
     const auto close = [&] {
         assembly.functions.push_back(open->finish(function_messages));
         open.reset();
     };
     const auto unended = [&] { error(open->line(), "FUNCTION " + open->name() + " has no ENDFUNC"); };
-    for_each_line(source.text, [&](std::size_t n, std::string_view text) {
+    std::string_view text;
+    for (std::size_t n = 1; lines.next(text); ++n) {
+        if (!open) lines.release_earlier();
         const SourceStatement s = parse_statement(text);
         if (!s.error.empty()) {
             error(n, s.error);
-            return;
+            continue;
         }
         const LineWord word = line_word(s.mnemonic);
         if (word.kind == LineKind::function) {
@@ -770,7 +758,7 @@ void assemble_source(const SourceText& source, Workspace& work, Assembly& assemb
                 close();
             }
             if (!s.label.empty()) error(n, "a label on a FUNCTION line");
-            open.emplace(work, source.name, n, upper_text(s.operands));
+            open.emplace(work, source_name, n, upper_text(s.operands));
             if (open->name().empty()) error(n, "FUNCTION without a name");
         } else if (open) {
             open->take(n, text, s, word);
@@ -778,7 +766,7 @@ void assemble_source(const SourceText& source, Workspace& work, Assembly& assemb
         } else if (!s.mnemonic.empty() || !s.label.empty()) {
             error(n, upper_text(s.mnemonic.empty() ? s.label : s.mnemonic) + " outside a FUNCTION block");
         }
-    });
+    }
     if (open) {
         unended();
         close();
@@ -797,15 +785,26 @@ bool has_errors(const Assembly& assembly) {
 }
 
 std::size_t line_of_offset(const AssembledFunction& f, std::uint32_t offset) {
-    const auto after = std::upper_bound(f.lines.begin(), f.lines.end(), offset,
-                                        [](std::uint32_t o, const LineAt& at) { return o < at.offset; });
-    return after == f.lines.begin() ? f.line : std::prev(after)->line;
+    return line_at(f.lines, f.line, offset);
 }
 
-Assembly assemble(std::span<const SourceText> sources) {
+struct Assembler::Work {
+    Workspace workspace;
     Assembly assembly;
-    Workspace work;
-    for (const SourceText& source : sources) assemble_source(source, work, assembly);
+};
+
+Assembler::Assembler() : work_(std::make_unique<Work>()) {}
+Assembler::~Assembler() = default;
+
+void Assembler::add_listing(const std::string& name, ListingLines& lines) {
+    assemble_source(name, lines, work_->workspace, work_->assembly);
+}
+
+Assembly Assembler::finish() && {
+    Assembly assembly = std::move(work_->assembly);
+    // The functions' room is given back before the file's bytes take theirs,
+    // which can then take the same memory.
+    work_.reset();
     // The writer takes the functions side by side: lent to it, not copied.
     std::vector<CrlFunction> functions;
     functions.reserve(assembly.functions.size());
@@ -822,6 +821,15 @@ Assembly assemble(std::span<const SourceText> sources) {
     }
     if (!has_errors(assembly)) assembly.file = std::move(image.bytes);
     return assembly;
+}
+
+Assembly assemble(std::span<const SourceText> sources) {
+    Assembler assembler;
+    for (const SourceText& source : sources) {
+        ListingLines lines(source.text);
+        assembler.add_listing(source.name, lines);
+    }
+    return std::move(assembler).finish();
 }
 
 }  // namespace murke

@@ -4,11 +4,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "assembler/diagnostic.hpp"
+#include "assembler/line_offsets.hpp"
+#include "assembler/listing_lines.hpp"
 #include "crl/crl_writer.hpp"
 
 namespace murke {
@@ -18,16 +21,11 @@ struct SourceText {
     std::string text;  // the listing's bytes
 };
 
-struct LineAt {
-    std::uint32_t offset = 0;  // code offset of the line's first byte
-    std::size_t line = 0;
-};
-
 struct AssembledFunction {
     CrlFunction crl;
     std::string file;
     std::size_t line = 0;       // of its FUNCTION line
-    std::vector<LineAt> lines;  // every line that gave bytes, in order
+    LineOffsets lines;          // every line that gave bytes, in order
 };
 
 struct Assembly {
@@ -41,6 +39,26 @@ bool has_errors(const Assembly& assembly);
 // The listing line that gave the byte at `offset`, or the FUNCTION line.
 std::size_t line_of_offset(const AssembledFunction& f, std::uint32_t offset);
 
+// Listings assembled one after the other into one CRL file.
+class Assembler {
+public:
+    Assembler();
+    ~Assembler();
+    Assembler(const Assembler&) = delete;
+    Assembler& operator=(const Assembler&) = delete;
+
+    // The lines of one listing; `name` as messages give it.
+    void add_listing(const std::string& name, ListingLines& lines);
+    // The file of the listings added, and every message: the end of the
+    // assembler, whose room it takes over (std::move(assembler).finish()).
+    Assembly finish() &&;
+
+private:
+    struct Work;
+    std::unique_ptr<Work> work_;
+};
+
+// The listings' texts assembled in order.
 Assembly assemble(std::span<const SourceText> sources);
 
 }  // namespace murke

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "assembler/assembler.hpp"
@@ -85,7 +86,10 @@ std::optional<std::string> parse_arguments(std::span<const std::string> argument
 bool same_file(const std::string& a, const std::string& b) {
     if (a == standard_input || b == standard_input) return false;
     std::error_code ec;
-    if (fs::equivalent(path_of(a), path_of(b), ec)) return true;
+    const bool equivalent = fs::equivalent(path_of(a), path_of(b), ec);
+    // Two files that both exist are told apart by the system; only a name
+    // that does not exist yet is compared by its path.
+    if (!ec) return equivalent;
     return fs::weakly_canonical(path_of(a), ec) == fs::weakly_canonical(path_of(b), ec) && !ec;
 }
 
@@ -105,18 +109,41 @@ void read_all(std::istream& in, std::string& text, std::size_t expected = 0) {
     text.resize(filled);
 }
 
+// Opens the file `name` for reading into `in`, or says why it cannot.
+std::optional<std::string> open_file(const std::string& name, std::ifstream& in) {
+    std::error_code ec;
+    if (fs::is_directory(path_of(name), ec)) return "is a directory";
+    in.open(path_of(name), std::ios::binary);
+    if (!in) return "cannot open it";
+    return std::nullopt;
+}
+
 std::optional<std::string> read_file(const std::string& name, std::istream& input, std::string& text) {
     if (name == standard_input) {
         read_all(input, text);
         return input.bad() ? std::optional<std::string>("cannot read standard input") : std::nullopt;
     }
+    std::ifstream in;
+    if (const auto problem = open_file(name, in)) return problem;
     std::error_code ec;
-    if (fs::is_directory(path_of(name), ec)) return "is a directory";
-    std::ifstream in(path_of(name), std::ios::binary);
-    if (!in) return "cannot open it";
     const std::uintmax_t size = fs::file_size(path_of(name), ec);
     read_all(in, text, ec ? 0 : static_cast<std::size_t>(size));
     if (in.bad()) return "cannot read it";
+    return std::nullopt;
+}
+
+// Assembles the listing `name`, read in pieces as it goes.
+std::optional<std::string> add_listing(const std::string& name, std::istream& input, Assembler& assembler) {
+    if (name == standard_input) {
+        ListingLines lines(input);
+        assembler.add_listing("<stdin>", lines);
+        return lines.failed() ? std::optional<std::string>("cannot read standard input") : std::nullopt;
+    }
+    std::ifstream in;
+    if (const auto problem = open_file(name, in)) return problem;
+    ListingLines lines(in);
+    assembler.add_listing(name, lines);
+    if (lines.failed()) return "cannot read it";
     return std::nullopt;
 }
 
@@ -183,18 +210,20 @@ int run_murke_as(std::span<const std::string> arguments, AssemblerStreams stream
         return fail(*a.output, "the output is the original to check against");
     }
 
-    std::vector<SourceText> sources;
+    // The listings are assembled as they are read; their messages wait for
+    // the end, so that a listing that cannot be read is the only message.
+    Assembler assembler;
     for (const std::string& listing : a.listings) {
-        SourceText source{listing == standard_input ? "<stdin>" : listing, {}};
-        if (const auto problem = read_file(listing, streams.input, source.text)) return fail(source.name, *problem);
-        sources.push_back(std::move(source));
+        if (const auto problem = add_listing(listing, streams.input, assembler)) {
+            return fail(listing == standard_input ? "<stdin>" : listing, *problem);
+        }
     }
     std::string original;
     if (a.original) {
         if (const auto problem = read_file(*a.original, streams.input, original)) return fail(*a.original, *problem);
     }
 
-    const Assembly assembly = assemble(sources);
+    const Assembly assembly = std::move(assembler).finish();
     for (const Diagnostic& d : assembly.diagnostics) streams.errors << diagnostic_line(d) << '\n';
     if (has_errors(assembly)) return 1;
     if (a.output) {
