@@ -1,8 +1,8 @@
 // libFuzzer target: the assembler on arbitrary listing text. Every input
 // ends in a file or in errors with a text, never both, and a file that is
 // written reads back as the functions that were assembled. The same text
-// read from a stream in small pieces (1 to 497 bytes, the first byte chooses) gives
-// the same file and the same messages as the text held whole.
+// read from a stream in small pieces (1 to 497 bytes, the first byte
+// chooses) gives the same file and the same messages as the text held whole.
 #include <cstdlib>
 #include <sstream>
 #include <string>
