@@ -11,11 +11,23 @@ namespace {
 
 constexpr char quote = '\'';
 
-std::size_t name_end(std::string_view text, std::size_t i) {
-    if (i >= text.size() || !is_name_start(text[i])) return i;
-    while (i < text.size() && is_name_char(text[i])) ++i;
-    return i;
+// The scans of parse_statement, over the bytes from `p` to `end`.
+const char* blanks_end(const char* p, const char* end) {
+    while (p != end && is_blank(*p)) ++p;
+    return p;
 }
+// Where the blanks that end the text from `from` to `p` begin.
+const char* blanks_start(const char* from, const char* p) {
+    while (p != from && is_blank(p[-1])) --p;
+    return p;
+}
+const char* name_end(const char* p, const char* end) {
+    if (p == end || !is_name_start(*p)) return p;
+    do ++p;
+    while (p != end && is_name_char(*p));
+    return p;
+}
+std::string_view view(const char* from, const char* to) { return {from, static_cast<std::size_t>(to - from)}; }
 
 // True when only blanks stand between `i` and a comma or the end.
 bool item_ends_at(std::string_view text, std::size_t i) {
@@ -49,7 +61,10 @@ std::string upper_text(std::string_view text) {
     return out;
 }
 
-bool is_name(std::string_view text) { return !text.empty() && name_end(text, 0) == text.size(); }
+bool is_name(std::string_view text) {
+    const char* const end = text.data() + text.size();
+    return !text.empty() && name_end(text.data(), end) == end;
+}
 
 std::size_t string_end(std::string_view text, std::size_t open, std::vector<std::uint8_t>* bytes) {
     std::size_t i = open + 1;
@@ -94,65 +109,65 @@ std::size_t comment_start(std::string_view line, std::size_t from) {
 
 // The label and the mnemonic are names, which hold no ';' and no quote: the
 // comment is looked for only behind them, in one scan that also finds the
-// commas of operands without a quote. Every position is checked against the
-// line's size before it is read.
+// commas of operands without a quote. Each scan runs over the line's bytes
+// up to its end and reads no byte twice, but for the blanks around commas.
 SourceStatement parse_statement(std::string_view line) {
     SourceStatement s;
-    const char* const text = line.data();
-    const std::size_t size = line.size();
-    const auto view = [&](std::size_t from, std::size_t to) { return std::string_view(text + from, to - from); };
-    std::size_t i = skip_blanks(line, 0);
-    std::size_t end = name_end(line, i);
-    if (end > i && end < size && text[end] == ':') {
-        s.label = view(i, end);
-        i = skip_blanks(line, end + 1);
-        end = name_end(line, i);
-    } else if (end > i) {
+    const char* const begin = line.data();
+    const char* const end = begin + line.size();
+    const char* word = blanks_end(begin, end);
+    const char* word_end = name_end(word, end);
+    if (word_end != word && word_end != end && *word_end == ':') {
+        s.label = view(word, word_end);
+        word = blanks_end(word_end + 1, end);
+        word_end = name_end(word, end);
+    } else if (word_end != word) {
         // NAME EQU VALUE, without a colon.
-        const std::size_t next = skip_blanks(line, end);
-        const std::size_t next_end = name_end(line, next);
-        if (next > end && same_name(view(next, next_end), "EQU")) {
-            s.label = view(i, end);
-            i = next;
-            end = next_end;
+        const char* const next = blanks_end(word_end, end);
+        const char* const next_end = name_end(next, end);
+        if (next != word_end && same_name(view(next, next_end), "EQU")) {
+            s.label = view(word, word_end);
+            word = next;
+            word_end = next_end;
         }
     }
-    std::size_t code_size = size;  // up to the comment
+    const char* const operands = blanks_end(word_end, end);
+    const char* code_end = end;  // up to the comment
     bool commented = false;
-    std::array<std::size_t, 3> commas{};
+    std::array<const char*, 3> commas{};
     std::size_t comma_count = 0;
-    for (std::size_t k = end; k < size; ++k) {
-        if (!has_class(text[k], operand_stop_class)) continue;
-        if (text[k] == ',') {
-            if (comma_count < commas.size()) commas[comma_count++] = k;
+    for (const char* p = operands; p != end; ++p) {
+        if (!has_class(*p, operand_stop_class)) continue;
+        if (*p == ',') {
+            if (comma_count < commas.size()) commas[comma_count++] = p;
             continue;
         }
-        const std::size_t comment = text[k] == ';' ? k : comment_start(line, k);
-        if (text[k] == quote) comma_count = commas.size();  // not split here
+        const auto at = static_cast<std::size_t>(p - begin);
+        const std::size_t comment = *p == ';' ? at : comment_start(line, at);
+        if (*p == quote) comma_count = commas.size();  // not split here
         commented = comment != std::string_view::npos;
-        if (commented) code_size = comment;
+        if (commented) code_end = begin + comment;
         break;
     }
-    const std::string_view code = view(0, code_size);
-    if (i == code_size && s.label.empty() && commented) s.size_comment = size_comment(line.substr(code_size));
-    if (i < code_size && end == i) {
-        s.error = "no mnemonic at '" + std::string(trimmed(view(i, code_size))) + "'";
+    if (word == code_end && s.label.empty() && commented) s.size_comment = size_comment(view(code_end, end));
+    if (word != code_end && word_end == word) {
+        s.error = "no mnemonic at '" + std::string(trimmed(view(word, code_end))) + "'";
         return s;
     }
-    s.mnemonic = view(i, end);
-    s.operands = trimmed(view(end, code_size));
-    if (!s.operands.empty() && end < code_size && !is_blank(code[end])) {
-        s.error = "no blank between " + upper_text(s.mnemonic) + " and its operands";
-    }
-    if (s.operands.empty() || comma_count == commas.size()) return s;
-    std::size_t from = static_cast<std::size_t>(s.operands.data() - text);
-    const std::size_t to = from + s.operands.size();
-    for (std::size_t k = 0; k <= comma_count; ++k) {
-        const std::size_t item_end = k < comma_count ? commas[k] : to;
-        s.items[k] = trimmed(view(from, item_end));
+    s.mnemonic = view(word, word_end);
+    const char* const operands_end = blanks_start(operands, code_end);
+    s.operands = view(operands, operands_end);
+    if (operands == operands_end) return s;
+    if (operands == word_end) s.error = "no blank between " + upper_text(s.mnemonic) + " and its operands";
+    if (comma_count == commas.size()) return s;
+    const char* from = operands;
+    for (std::size_t k = 0; k < comma_count; ++k) {
+        s.items[k] = view(from, blanks_start(from, commas[k]));
         if (s.items[k].empty()) return s;
-        from = item_end + 1;
+        from = blanks_end(commas[k] + 1, operands_end);
     }
+    s.items[comma_count] = view(from, operands_end);
+    if (from == operands_end) return s;
     s.item_count = comma_count + 1;
     s.split = true;
     return s;
