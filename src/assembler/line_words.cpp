@@ -33,7 +33,7 @@ constexpr auto words = [] {
 
 LineWord line_word(std::string_view mnemonic) {
     if (mnemonic.empty()) return {};
-    if (const auto word = words.find(mnemonic)) return *word;
+    if (const LineWord* const word = words.lookup(mnemonic)) return *word;
     return {LineKind::instruction, std::nullopt};
 }
 

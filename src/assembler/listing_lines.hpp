@@ -44,9 +44,11 @@ private:
     bool next_across_pieces(std::string_view& line);
     // The line from `start` to the line end at `end`.
     void give(std::string_view& line, std::size_t start, std::size_t end) {
-        line = text_.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        while (!line.empty() && line.front() == end_mark) line.remove_prefix(1);
+        const char* first = text_.data() + start;
+        const char* last = text_.data() + end;
+        if (last != first && last[-1] == '\r') --last;
+        while (first != last && *first == end_mark) ++first;
+        line = std::string_view(first, static_cast<std::size_t>(last - first));
         position_ = end + 1;
     }
     static constexpr char end_mark = 0x1A;

@@ -36,12 +36,17 @@ public:
     }
 
     constexpr std::optional<Value> find(std::string_view name) const {
-        if (name.empty() || name.size() > longest_) return std::nullopt;
+        const Value* const value = lookup(name);
+        return value ? std::optional<Value>(*value) : std::nullopt;
+    }
+    // The value in place, or nullptr: nothing is copied.
+    constexpr const Value* lookup(std::string_view name) const {
+        if (name.empty() || name.size() > longest_) return nullptr;
         const std::uint64_t key = packed_name(name);
         for (std::size_t i = first_slot(key); slots_[i].length != 0; i = (i + 1) & mask) {
-            if (slots_[i].key == key && slots_[i].length == name.size()) return slots_[i].value;
+            if (slots_[i].key == key && slots_[i].length == name.size()) return &slots_[i].value;
         }
-        return std::nullopt;
+        return nullptr;
     }
 
 private:
