@@ -36,8 +36,8 @@ public:
     }
 
     constexpr std::optional<Value> find(std::string_view name) const {
-        const Value* const value = lookup(name);
-        return value ? std::optional<Value>(*value) : std::nullopt;
+        if (const Value* const value = lookup(name)) return *value;
+        return std::nullopt;
     }
     // The value in place, or nullptr: nothing is copied.
     constexpr const Value* lookup(std::string_view name) const {
