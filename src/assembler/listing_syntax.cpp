@@ -23,9 +23,9 @@ const char* blanks_start(const char* from, const char* p) {
 }
 const char* name_end(const char* p, const char* end) {
     if (p == end || !is_name_start(*p)) return p;
-    do ++p;
-    while (p != end && is_name_char(*p));
-    return p;
+    const char* q = p + 1;
+    while (q != end && is_name_char(*q)) ++q;
+    return q;
 }
 std::string_view view(const char* from, const char* to) { return {from, static_cast<std::size_t>(to - from)}; }
 
