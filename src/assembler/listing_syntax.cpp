@@ -109,8 +109,9 @@ std::size_t comment_start(std::string_view line, std::size_t from) {
 
 // The label and the mnemonic are names, which hold no ';' and no quote: the
 // comment is looked for only behind them, in one scan that also finds the
-// commas of operands without a quote. Each scan runs over the line's bytes
-// up to its end and reads no byte twice, but for the blanks around commas.
+// commas of operands without a quote. The scans go from byte to byte up to
+// the line's end and read each byte once, but for the blanks in front of a
+// comma or the comment, looked at again from there.
 SourceStatement parse_statement(std::string_view line) {
     SourceStatement s;
     const char* const begin = line.data();
