@@ -562,7 +562,7 @@ private:
             }
         }
         const SourceStatement s = parse_statement(later.text);
-        const LineWord word = line_word(s.mnemonic);
+        const LineWord word = line_word(s);
         CodeLine line = code_line(later.number, later.text, s, word);
         line.address = later.address;
         line.room = later.room;
@@ -751,7 +751,7 @@ void assemble_source(const std::string& source_name, ListingLines& lines, Worksp
             error(n, s.error);
             continue;
         }
-        const LineWord word = line_word(s.mnemonic);
+        const LineWord word = line_word(s);
         if (word.kind == LineKind::function) {
             if (open) {
                 unended();

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+#include "assembler/listing_syntax.hpp"
 #include "assembler/packed_names.hpp"
 #include "murke/instruction.hpp"
 
@@ -49,10 +50,11 @@ inline constexpr auto words = [] {
 
 }  // namespace line_words
 
-// What the mnemonic field of a line (in any case) makes of it.
-inline LineWord line_word(std::string_view mnemonic) {
-    if (mnemonic.empty()) return {};
-    if (const LineWord* const word = line_words::words.lookup(mnemonic)) return *word;
+// What the mnemonic field of a line (in any case) makes of it, found by the
+// key that parse_statement packed.
+inline LineWord line_word(const SourceStatement& s) {
+    if (s.mnemonic.empty()) return {};
+    if (const LineWord* const word = line_words::words.lookup(s.mnemonic_key, s.mnemonic.size())) return *word;
     return {LineKind::instruction, std::nullopt};
 }
 

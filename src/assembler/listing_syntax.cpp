@@ -27,6 +27,16 @@ const char* name_end(const char* p, const char* end) {
     while (q != end && is_name_char(*q)) ++q;
     return q;
 }
+// name_end for a word behind a label, which can only be the mnemonic: its
+// characters are packed into `key` on the way, as packed_name packs them.
+const char* mnemonic_end(const char* p, const char* end, std::uint64_t& key) {
+    key = 0;
+    if (p == end || !is_name_start(*p)) return p;
+    key = packed_on(0, *p);
+    const char* q = p + 1;
+    while (q != end && is_name_char(*q)) key = packed_on(key, *q++);
+    return q;
+}
 std::string_view view(const char* from, const char* to) { return {from, static_cast<std::size_t>(to - from)}; }
 
 // True when only blanks stand between `i` and a comma or the end.
@@ -117,11 +127,14 @@ SourceStatement parse_statement(std::string_view line) {
     const char* const begin = line.data();
     const char* const end = begin + line.size();
     const char* word = blanks_end(begin, end);
+    std::uint64_t key = 0;  // of the mnemonic behind a label
+    bool packed = false;
     const char* word_end = name_end(word, end);
     if (word_end != word && word_end != end && *word_end == ':') {
         s.label = view(word, word_end);
         word = blanks_end(word_end + 1, end);
-        word_end = name_end(word, end);
+        word_end = mnemonic_end(word, end, key);
+        packed = true;
     } else if (word_end != word) {
         // NAME EQU VALUE, without a colon.
         const char* const next = blanks_end(word_end, end);
@@ -156,6 +169,7 @@ SourceStatement parse_statement(std::string_view line) {
         return s;
     }
     s.mnemonic = view(word, word_end);
+    s.mnemonic_key = packed ? key : packed_name(s.mnemonic);
     const char* const operands_end = blanks_start(operands, code_end);
     s.operands = view(operands, operands_end);
     if (operands == operands_end) return s;

@@ -58,6 +58,17 @@ constexpr bool same_name(std::string_view a, std::string_view b) {
     return true;
 }
 
+// Names of up to eight characters packed into one number, upper-cased, the
+// first in the highest byte, for the lookups of names on every line.
+constexpr std::uint64_t packed_on(std::uint64_t key, char c) {
+    return key << 8 | static_cast<std::uint8_t>(upper_char(c));
+}
+constexpr std::uint64_t packed_name(std::string_view name) {
+    std::uint64_t key = 0;
+    for (const char c : name) key = packed_on(key, c);
+    return key;
+}
+
 std::string upper_text(std::string_view text);
 bool is_name(std::string_view text);
 
@@ -89,6 +100,7 @@ std::size_t comment_start(std::string_view line, std::size_t from = 0);
 struct SourceStatement {
     std::string_view label;            // defined here, without its colon
     std::string_view mnemonic;         // EQU when the line is NAME EQU value
+    std::uint64_t mnemonic_key = 0;    // its packed_name, the last eight characters of a longer one
     std::string_view operands;         // trimmed, without the comment
     std::optional<long> size_comment;  // the N of a ";size N" line
     std::string error;

@@ -1,6 +1,6 @@
-// Names of up to eight characters packed into one number, upper-cased, and a
-// table built at compile time that finds one in a step or two: the lookups
-// that the assembler makes on every line (mnemonics, registers).
+// A table of names of up to eight characters, packed into one number each
+// (packed_name), built at compile time, that finds one in a step or two: the
+// lookups that the assembler makes on every line (mnemonics, registers).
 #pragma once
 
 #include <algorithm>
@@ -13,15 +13,6 @@
 #include "assembler/listing_syntax.hpp"
 
 namespace murke {
-
-inline constexpr std::size_t longest_packed_name = 8;
-
-// The characters of `name` upper-cased, the first in the highest byte.
-constexpr std::uint64_t packed_name(std::string_view name) {
-    std::uint64_t key = 0;
-    for (const char c : name) key = key << 8 | static_cast<std::uint8_t>(upper_char(c));
-    return key;
-}
 
 // Open addressing with linear probing over 2^Bits slots, at most half used.
 template <typename Value, unsigned Bits>
@@ -42,9 +33,12 @@ public:
     // The value in place, or nullptr: nothing is copied.
     constexpr const Value* lookup(std::string_view name) const {
         if (name.empty() || name.size() > longest_) return nullptr;
-        const std::uint64_t key = packed_name(name);
+        return lookup(packed_name(name), name.size());
+    }
+    // The same for a name of `length` characters that packs into `key`.
+    constexpr const Value* lookup(std::uint64_t key, std::size_t length) const {
         for (std::size_t i = first_slot(key); slots_[i].length != 0; i = (i + 1) & mask) {
-            if (slots_[i].key == key && slots_[i].length == name.size()) return &slots_[i].value;
+            if (slots_[i].key == key && slots_[i].length == length) return &slots_[i].value;
         }
         return nullptr;
     }
