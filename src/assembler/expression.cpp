@@ -92,7 +92,8 @@ bool within_reach(const Value& v) {
 
 // The terms of `text` one by one, into `e` as evaluate has left it. Out of
 // line, as same_long_name.
-[[gnu::noinline]] void evaluate_terms(std::string_view text, const SymbolTable& symbols, std::int32_t dollar, Evaluation& e) {
+[[gnu::noinline]] void evaluate_terms(std::string_view text, const SymbolTable& symbols, std::int32_t dollar,
+                                     Evaluation& e) {
     std::size_t i = 0;
     const auto skip = [&] {
         while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
@@ -154,21 +155,19 @@ void evaluate(std::string_view text, const SymbolTable& symbols, std::int32_t do
     e.name_key = 0;
     e.undefined.clear();
     e.error.clear();
-    // A name alone, the most common operand, is looked up at once.
-    if (!text.empty() && is_name_start(text[0])) {
-        std::size_t end = 1;
-        while (end < text.size() && is_name_char(text[end])) ++end;
-        if (end == text.size()) {
-            e.name_key = name_key(text);
-            const Symbol* found = find_symbol(symbols, text, e.name_key);
-            if (!found || !found->known) {
-                e.undefined.push_back(text);
-                return;
-            }
-            if (within_reach(found->value)) {
-                e.value = found->value;
-                return;
-            }
+    // A name alone, the most common operand, is looked up at once by its
+    // key when the key is the whole name; a longer one is a term as any.
+    if (!text.empty() && text.size() <= longest_keyed_name && is_name_start(text[0]) &&
+        std::all_of(text.begin() + 1, text.end(), is_name_char)) {
+        e.name_key = name_key(text);
+        const Symbol* found = find_symbol(symbols, text, e.name_key);
+        if (!found || !found->known) {
+            e.undefined.push_back(text);
+            return;
+        }
+        if (within_reach(found->value)) {
+            e.value = found->value;
+            return;
         }
     }
     evaluate_terms(text, symbols, dollar, e);

@@ -52,6 +52,7 @@ struct SymbolTable {
 inline constexpr std::size_t longest_keyed_name = 8;
 inline constexpr std::uint64_t long_name_bit = std::uint64_t{1} << 63;
 
+// The key of a name longer than eight characters, see name_key.
 std::uint64_t long_name_key(std::string_view name);
 
 // The key of a name (name characters only): up to eight characters, the
@@ -59,7 +60,8 @@ std::uint64_t long_name_key(std::string_view name);
 // cleared, which maps no two name characters to one byte but a letter's two
 // cases, and none to 0 or to a byte with bit 7 set. A longer name's
 // characters are folded into a key with bit 63 set, which no shorter name's
-// has. Inline, with the characters taken as two words that overlap: it is
+// has. Inline, and a name of four to eight characters read as two words that
+// overlap, a shorter one as its first, middle and last characters: it is
 // made for every label and every name operand.
 inline std::uint64_t name_key(std::string_view name) {
     const std::size_t n = name.size();
@@ -127,7 +129,7 @@ inline std::pair<Symbol*, bool> add_symbol(SymbolTable& table, std::string_view 
 
 struct Evaluation {
     Value value;
-    std::uint64_t name_key = 0;  // of an expression that is a name alone, else 0
+    std::uint64_t name_key = 0;  // of an expression that is a name of at most eight characters alone, else 0
     std::vector<std::string_view> undefined;  // names without a known value, in order, views into the text
     std::string error;                        // a malformed expression or number
 };
