@@ -39,12 +39,12 @@ std::int64_t number_of(std::string_view token) {
 
 }  // namespace
 
-// The slots grow fourfold, and the entries get the room of as many symbols
-// as the slots can index, so that both are copied to new memory seldom.
+// The slots grow fourfold, and the symbols get the room of as many as the
+// slots can index, so that both are copied to new memory seldom.
 void grow_symbols(SymbolTable& table) {
     std::vector<SymbolSlot> old(table.slots.empty() ? 256 : 4 * table.slots.size());
     old.swap(table.slots);
-    table.entries.reserve(table.slots.size() / 2);
+    table.symbols.reserve(table.slots.size() / 2);
     table.size_bits = static_cast<unsigned>(std::countr_zero(table.slots.size()));
     const std::size_t mask = table.slots.size() - 1;
     for (const SymbolSlot& slot : old) {
@@ -64,11 +64,14 @@ std::uint64_t long_name_key(std::string_view name) {
 // Out of line: inlined, it would make the common paths save and restore
 // registers that only it needs.
 [[gnu::noinline]] bool same_long_name(const SymbolTable& table, const SymbolSlot& slot, std::string_view name) {
-    return same_name(table.entries[slot.entry].name, name);
+    const auto long_name = std::lower_bound(table.long_names.begin(), table.long_names.end(), slot.entry,
+                                            [](const LongName& n, std::uint32_t symbol) { return n.symbol < symbol; });
+    return same_name(long_name->name, name);
 }
 
 void clear_symbols(SymbolTable& table) {
-    table.entries.clear();
+    table.symbols.clear();
+    table.long_names.clear();
     if (++table.generation != 0) return;
     // After 2^32 generations the old ones would come back: start afresh.
     table.generation = 1;

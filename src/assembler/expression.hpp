@@ -29,22 +29,24 @@ struct Symbol {
 // name. The names are views into the listing's text, which outlives the
 // table; they are made of name characters only and found in either case.
 // A name of up to eight characters is its key, so that a probe compares the
-// slot's key alone; only a longer name is compared with the entry's.
+// slot's key alone and the symbol keeps no name; only a longer name is kept,
+// to be compared with the name looked for.
 // One table serves every function in turn: emptying it starts a new
 // generation, and a slot of an older one is free, so that it costs nothing
 // however large it has grown.
 struct SymbolSlot {
     std::uint64_t key = 0;  // of the name, see name_key
     std::uint32_t generation = 0;  // the table's own when the slot is in use
-    std::uint32_t entry = 0;  // of the symbol in `entries`
+    std::uint32_t entry = 0;  // of the symbol in `symbols`
 };
-struct SymbolEntry {
+struct LongName {
     std::string_view name;
-    Symbol symbol;
+    std::uint32_t symbol = 0;  // in `symbols`
 };
 struct SymbolTable {
     std::vector<SymbolSlot> slots;  // a power of two in size, at most half in use
-    std::vector<SymbolEntry> entries;  // those of the generation at hand
+    std::vector<Symbol> symbols;  // those of the generation at hand
+    std::vector<LongName> long_names;  // of the generation at hand, in the order of their symbols
     unsigned size_bits = 0;
     std::uint32_t generation = 1;
 };
@@ -81,8 +83,8 @@ inline std::uint64_t name_key(std::string_view name) {
     return key & 0xDFDFDFDFDFDFDFDFu;
 }
 
-// Whether the entry of `slot`, whose key is that of `name`, is `name`: a
-// name longer than its key is compared character by character.
+// Whether the long name of `slot`, whose key is that of `name`, is `name`;
+// it is found among the long names by the index of its symbol.
 bool same_long_name(const SymbolTable& table, const SymbolSlot& slot, std::string_view name);
 
 inline bool slot_in_use(const SymbolTable& table, const SymbolSlot& slot) { return slot.generation == table.generation; }
@@ -108,23 +110,24 @@ void clear_symbols(SymbolTable& table);
 inline const Symbol* find_symbol(const SymbolTable& table, std::string_view name, std::uint64_t key) {
     if (table.slots.empty()) return nullptr;
     const SymbolSlot& slot = table.slots[symbol_slot(table, name, key)];
-    return slot_in_use(table, slot) ? &table.entries[slot.entry].symbol : nullptr;
+    return slot_in_use(table, slot) ? &table.symbols[slot.entry] : nullptr;
 }
 const Symbol* find_symbol(const SymbolTable& table, std::string_view name);
 Symbol* find_symbol(SymbolTable& table, std::string_view name);
-// Room for more symbols: more slots, their entries reindexed.
+// Room for more symbols: more slots, the slots in use placed anew.
 void grow_symbols(SymbolTable& table);
 // The symbol of `name`, added with `symbol` when it is new; true when added.
 // Adding may move every symbol. Inline, as the probe.
 inline std::pair<Symbol*, bool> add_symbol(SymbolTable& table, std::string_view name, const Symbol& symbol) {
-    const std::size_t count = table.entries.size();
+    const std::size_t count = table.symbols.size();
     if (2 * (count + 1) > table.slots.size()) grow_symbols(table);
     const std::uint64_t key = name_key(name);
     SymbolSlot& slot = table.slots[symbol_slot(table, name, key)];
-    if (slot_in_use(table, slot)) return {&table.entries[slot.entry].symbol, false};
+    if (slot_in_use(table, slot)) return {&table.symbols[slot.entry], false};
     slot = {key, table.generation, static_cast<std::uint32_t>(count)};
-    table.entries.push_back({name, symbol});
-    return {&table.entries.back().symbol, true};
+    if ((key & long_name_bit) != 0) table.long_names.push_back({name, static_cast<std::uint32_t>(count)});
+    table.symbols.push_back(symbol);
+    return {&table.symbols.back(), true};
 }
 
 struct Evaluation {
