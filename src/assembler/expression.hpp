@@ -60,9 +60,9 @@ std::uint64_t long_name_key(std::string_view name);
 // The key of a name (name characters only): up to eight characters, the
 // name itself, its first character in the lowest byte, each with bit 5
 // cleared, which maps no two name characters to one byte but a letter's two
-// cases, and none to 0 or to a byte with bit 7 set. A longer name's
-// characters are folded into a key with bit 63 set, which no shorter name's
-// has. Inline, and a name of four to eight characters read as two words that
+// cases, and none to 0, and with bit 7 cleared, which no name character has
+// (and the compiler then knows of the key). A longer name's characters are
+// folded into a key with bit 63 set, which no shorter name's has. Inline, and a name of four to eight characters read as two words that
 // overlap, a shorter one as its first, middle and last characters: it is
 // made for every label and every name operand.
 inline std::uint64_t name_key(std::string_view name) {
@@ -80,7 +80,7 @@ inline std::uint64_t name_key(std::string_view name) {
     } else if (n > 0) {
         key = byte(0) | byte(n / 2) << 8 * (n / 2) | byte(n - 1) << 8 * (n - 1);
     }
-    return key & 0xDFDFDFDFDFDFDFDFu;
+    return key & 0x5F5F5F5F5F5F5F5Fu;
 }
 
 // Whether the long name of `slot`, whose key is that of `name`, is `name`;
