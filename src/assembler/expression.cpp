@@ -37,75 +37,45 @@ std::int64_t number_of(std::string_view token) {
     return n;
 }
 
-// A name's key: its characters eight to a word, their case folded by
-// clearing bit 5, which maps no two name characters to one byte but a
-// letter's two cases. It is the whole name up to eight characters; longer
-// names are folded into it.
-constexpr std::uint64_t next_key(std::uint64_t key, char c) {
-    return (key << 8 | key >> 56) ^ (static_cast<std::uint8_t>(c) & 0xDF);
-}
+}  // namespace
 
-std::uint64_t name_key(std::string_view name) {
-    std::uint64_t key = 0;
-    for (const char c : name) key = next_key(key, c);
-    return key;
-}
-
-constexpr std::size_t longest_keyed_name = 8;
-
-bool in_use(const SymbolTable& table, const SymbolSlot& slot) { return slot.generation == table.generation; }
-
-bool same_slot_name(const SymbolTable& table, const SymbolSlot& slot, std::string_view name, std::uint64_t key) {
-    if (slot.key != key) return false;
-    const std::string_view own = table.entries[slot.entry].name;
-    return own.size() == name.size() && (name.size() <= longest_keyed_name || same_name(own, name));
-}
-
-std::size_t first_slot(const SymbolTable& table, std::uint64_t key) {
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - table.size_bits));
-}
-
-// The slot of `name`, or the free slot where it belongs. Inline: it is the
-// probe of every lookup and every definition.
-inline std::size_t slot_of(const SymbolTable& table, std::string_view name, std::uint64_t key) {
-    const std::size_t mask = table.slots.size() - 1;
-    std::size_t i = first_slot(table, key);
-    while (in_use(table, table.slots[i]) && !same_slot_name(table, table.slots[i], name, key)) i = (i + 1) & mask;
-    return i;
-}
-
-void grow(SymbolTable& table) {
-    std::vector<SymbolSlot> old(table.slots.empty() ? 256 : 2 * table.slots.size());
+// The slots grow fourfold, and the symbols get the room of as many as the
+// slots can index, so that both are copied to new memory seldom.
+void grow_symbols(SymbolTable& table) {
+    std::vector<SymbolSlot> old(table.slots.empty() ? 256 : 4 * table.slots.size());
     old.swap(table.slots);
+    table.symbols.reserve(table.slots.size() / 2);
     table.size_bits = static_cast<unsigned>(std::countr_zero(table.slots.size()));
     const std::size_t mask = table.slots.size() - 1;
     for (const SymbolSlot& slot : old) {
-        if (!in_use(table, slot)) continue;
-        std::size_t i = first_slot(table, slot.key);
-        while (in_use(table, table.slots[i])) i = (i + 1) & mask;
+        if (!slot_in_use(table, slot)) continue;
+        std::size_t i = first_symbol_slot(table, slot.key);
+        while (slot_in_use(table, table.slots[i])) i = (i + 1) & mask;
         table.slots[i] = slot;
     }
 }
 
-// Far past every field's range; keeps long sums from overflowing.
-bool within_reach(const Value& v) {
-    return v.number <= 0xFFFFFF && v.number >= -0xFFFFFF && v.addresses <= 255 && v.addresses >= -255;
+std::uint64_t long_name_key(std::string_view name) {
+    std::uint64_t key = 0;
+    for (const char c : name) key = (key << 8 | key >> 56) ^ (static_cast<std::uint8_t>(c) & 0xDF);
+    return key | long_name_bit;
 }
 
-}  // namespace
+// Out of line: inlined, it would make the common paths save and restore
+// registers that only it needs.
+[[gnu::noinline]] bool same_long_name(const SymbolTable& table, const SymbolSlot& slot, std::string_view name) {
+    const auto long_name = std::lower_bound(table.long_names.begin(), table.long_names.end(), slot.entry,
+                                            [](const LongName& n, std::uint32_t symbol) { return n.symbol < symbol; });
+    return same_name(long_name->name, name);
+}
 
 void clear_symbols(SymbolTable& table) {
-    table.entries.clear();
+    table.symbols.clear();
+    table.long_names.clear();
     if (++table.generation != 0) return;
     // After 2^32 generations the old ones would come back: start afresh.
     table.generation = 1;
     for (SymbolSlot& slot : table.slots) slot.generation = 0;
-}
-
-const Symbol* find_symbol(const SymbolTable& table, std::string_view name, std::uint64_t key) {
-    if (table.slots.empty()) return nullptr;
-    const SymbolSlot& slot = table.slots[slot_of(table, name, key)];
-    return in_use(table, slot) ? &table.entries[slot.entry].symbol : nullptr;
 }
 
 const Symbol* find_symbol(const SymbolTable& table, std::string_view name) {
@@ -116,20 +86,17 @@ Symbol* find_symbol(SymbolTable& table, std::string_view name) {
     return const_cast<Symbol*>(find_symbol(std::as_const(table), name));
 }
 
-std::pair<Symbol*, bool> add_symbol(SymbolTable& table, std::string_view name, const Symbol& symbol) {
-    if (2 * (table.entries.size() + 1) > table.slots.size()) grow(table);
-    const std::uint64_t key = name_key(name);
-    SymbolSlot& slot = table.slots[slot_of(table, name, key)];
-    if (in_use(table, slot)) return {&table.entries[slot.entry].symbol, false};
-    slot = {key, table.generation, static_cast<std::uint32_t>(table.entries.size())};
-    table.entries.push_back({name, symbol});
-    return {&table.entries.back().symbol, true};
-}
-
 namespace {
 
-// The terms of `text` one by one, into `e` as evaluate has left it.
-void evaluate_terms(std::string_view text, const SymbolTable& symbols, std::int32_t dollar, Evaluation& e) {
+// Far past every field's range; keeps long sums from overflowing.
+bool within_reach(const Value& v) {
+    return v.number <= 0xFFFFFF && v.number >= -0xFFFFFF && v.addresses <= 255 && v.addresses >= -255;
+}
+
+// The terms of `text` one by one, into `e` as evaluate has left it. Out of
+// line, as same_long_name.
+[[gnu::noinline]] void evaluate_terms(std::string_view text, const SymbolTable& symbols, std::int32_t dollar,
+                                     Evaluation& e) {
     std::size_t i = 0;
     const auto skip = [&] {
         while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
@@ -155,9 +122,7 @@ void evaluate_terms(std::string_view text, const SymbolTable& symbols, std::int3
             e.value.number += sign * dollar;
             e.value.addresses += sign;
         } else if (is_name_char(text[i])) {
-            // A name's key is made as it is read.
-            std::uint64_t key = 0;
-            for (; i < text.size() && is_name_char(text[i]); ++i) key = next_key(key, text[i]);
+            while (i < text.size() && is_name_char(text[i])) ++i;
             const std::string_view token = text.substr(start, i - start);
             if (!is_name_start(token[0])) {
                 const std::int64_t n = number_of(token);
@@ -166,7 +131,7 @@ void evaluate_terms(std::string_view text, const SymbolTable& symbols, std::int3
                     return;
                 }
                 e.value.number += sign * static_cast<std::int32_t>(n);
-            } else if (const Symbol* found = find_symbol(symbols, token, key); found && found->known) {
+            } else if (const Symbol* found = find_symbol(symbols, token); found && found->known) {
                 e.value.number += sign * found->value.number;
                 e.value.addresses += sign * found->value.addresses;
             } else if (std::none_of(e.undefined.begin(), e.undefined.end(),
@@ -193,22 +158,19 @@ void evaluate(std::string_view text, const SymbolTable& symbols, std::int32_t do
     e.name_key = 0;
     e.undefined.clear();
     e.error.clear();
-    // A name alone, the most common operand, is looked up at once.
-    if (!text.empty() && is_name_start(text[0])) {
-        std::uint64_t key = 0;
-        std::size_t end = 0;
-        for (; end < text.size() && is_name_char(text[end]); ++end) key = next_key(key, text[end]);
-        if (end == text.size()) {
-            e.name_key = key;
-            const Symbol* found = find_symbol(symbols, text, key);
-            if (!found || !found->known) {
-                e.undefined.push_back(text);
-                return;
-            }
-            if (within_reach(found->value)) {
-                e.value = found->value;
-                return;
-            }
+    // A name alone, the most common operand, is looked up at once by its
+    // key when the key is the whole name; a longer one is a term as any.
+    if (!text.empty() && text.size() <= longest_keyed_name && is_name_start(text[0]) &&
+        std::all_of(text.begin() + 1, text.end(), is_name_char)) {
+        e.name_key = name_key(text);
+        const Symbol* found = find_symbol(symbols, text, e.name_key);
+        if (!found || !found->known) {
+            e.undefined.push_back(text);
+            return;
+        }
+        if (within_reach(found->value)) {
+            e.value = found->value;
+            return;
         }
     }
     evaluate_terms(text, symbols, dollar, e);

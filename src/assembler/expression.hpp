@@ -28,37 +28,111 @@ struct Symbol {
 // of small slots over them, open addressing with linear probing, no node per
 // name. The names are views into the listing's text, which outlives the
 // table; they are made of name characters only and found in either case.
+// A name of up to eight characters is its key, so that a probe compares the
+// slot's key alone and the symbol keeps no name; only a longer name is kept,
+// to be compared with the name looked for.
 // One table serves every function in turn: emptying it starts a new
 // generation, and a slot of an older one is free, so that it costs nothing
 // however large it has grown.
 struct SymbolSlot {
-    std::uint64_t key = 0;  // the name's characters upper-cased, packed
+    std::uint64_t key = 0;  // of the name, see name_key
     std::uint32_t generation = 0;  // the table's own when the slot is in use
-    std::uint32_t entry = 0;  // of the symbol in `entries`
+    std::uint32_t entry = 0;  // of the symbol in `symbols`
 };
-struct SymbolEntry {
+struct LongName {
     std::string_view name;
-    Symbol symbol;
+    std::uint32_t symbol = 0;  // in `symbols`
 };
 struct SymbolTable {
     std::vector<SymbolSlot> slots;  // a power of two in size, at most half in use
-    std::vector<SymbolEntry> entries;  // those of the generation at hand
+    std::vector<Symbol> symbols;  // those of the generation at hand
+    std::vector<LongName> long_names;  // of the generation at hand, in the order of their symbols
     unsigned size_bits = 0;
     std::uint32_t generation = 1;
 };
 
+inline constexpr std::size_t longest_keyed_name = 8;
+inline constexpr std::uint64_t long_name_bit = std::uint64_t{1} << 63;
+
+// The key of a name longer than eight characters, see name_key.
+std::uint64_t long_name_key(std::string_view name);
+
+// The key of a name (name characters only): up to eight characters, the
+// name itself, its first character in the lowest byte, each with bit 5
+// cleared, which maps no two name characters to one byte but a letter's two
+// cases, and none to 0, and with bit 7 cleared, which no name character has
+// (and the compiler then knows of the key). A longer name's characters are
+// folded into a key with bit 63 set, which no shorter name's has. Inline, and a name of four to eight characters read as two words that
+// overlap, a shorter one as its first, middle and last characters: it is
+// made for every label and every name operand.
+inline std::uint64_t name_key(std::string_view name) {
+    const std::size_t n = name.size();
+    if (n > longest_keyed_name) return long_name_key(name);
+    const auto* const p = reinterpret_cast<const std::uint8_t*>(name.data());
+    const auto byte = [p](std::size_t i) { return std::uint64_t{p[i]}; };
+    const auto word = [p](std::size_t i) {
+        const std::uint8_t* q = p + i;
+        return std::uint64_t{q[0]} | std::uint64_t{q[1]} << 8 | std::uint64_t{q[2]} << 16 | std::uint64_t{q[3]} << 24;
+    };
+    std::uint64_t key = 0;
+    if (n >= 4) {
+        key = word(0) | word(n - 4) << 8 * (n - 4);
+    } else if (n > 0) {
+        key = byte(0) | byte(n / 2) << 8 * (n / 2) | byte(n - 1) << 8 * (n - 1);
+    }
+    return key & 0x5F5F5F5F5F5F5F5Fu;
+}
+
+// Whether the long name of `slot`, whose key is that of `name`, is `name`;
+// it is found among the long names by the index of its symbol.
+bool same_long_name(const SymbolTable& table, const SymbolSlot& slot, std::string_view name);
+
+inline bool slot_in_use(const SymbolTable& table, const SymbolSlot& slot) { return slot.generation == table.generation; }
+
+// Where the probe for `key` begins, in a table that has slots.
+inline std::size_t first_symbol_slot(const SymbolTable& table, std::uint64_t key) {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - table.size_bits));
+}
+
+// The slot of `name`, or the free slot where it belongs, in a table that has
+// slots. Inline: it is the probe of every lookup and every definition.
+inline std::size_t symbol_slot(const SymbolTable& table, std::string_view name, std::uint64_t key) {
+    const std::size_t mask = table.slots.size() - 1;
+    for (std::size_t i = first_symbol_slot(table, key);; i = (i + 1) & mask) {
+        const SymbolSlot& slot = table.slots[i];
+        if (!slot_in_use(table, slot)) return i;
+        if (slot.key == key && ((key & long_name_bit) == 0 || same_long_name(table, slot, name))) return i;
+    }
+}
+
 void clear_symbols(SymbolTable& table);
+// The symbol of `name`, whose key is `key`, or null.
+inline const Symbol* find_symbol(const SymbolTable& table, std::string_view name, std::uint64_t key) {
+    if (table.slots.empty()) return nullptr;
+    const SymbolSlot& slot = table.slots[symbol_slot(table, name, key)];
+    return slot_in_use(table, slot) ? &table.symbols[slot.entry] : nullptr;
+}
 const Symbol* find_symbol(const SymbolTable& table, std::string_view name);
-// The same with the name's key, from an Evaluation.
-const Symbol* find_symbol(const SymbolTable& table, std::string_view name, std::uint64_t key);
 Symbol* find_symbol(SymbolTable& table, std::string_view name);
+// Room for more symbols: more slots, the slots in use placed anew.
+void grow_symbols(SymbolTable& table);
 // The symbol of `name`, added with `symbol` when it is new; true when added.
-// Adding may move every symbol.
-std::pair<Symbol*, bool> add_symbol(SymbolTable& table, std::string_view name, const Symbol& symbol);
+// Adding may move every symbol. Inline, as the probe.
+inline std::pair<Symbol*, bool> add_symbol(SymbolTable& table, std::string_view name, const Symbol& symbol) {
+    const std::size_t count = table.symbols.size();
+    if (2 * (count + 1) > table.slots.size()) grow_symbols(table);
+    const std::uint64_t key = name_key(name);
+    SymbolSlot& slot = table.slots[symbol_slot(table, name, key)];
+    if (slot_in_use(table, slot)) return {&table.symbols[slot.entry], false};
+    slot = {key, table.generation, static_cast<std::uint32_t>(count)};
+    if ((key & long_name_bit) != 0) table.long_names.push_back({name, static_cast<std::uint32_t>(count)});
+    table.symbols.push_back(symbol);
+    return {&table.symbols.back(), true};
+}
 
 struct Evaluation {
     Value value;
-    std::uint64_t name_key = 0;  // of an expression that is a name alone, else 0
+    std::uint64_t name_key = 0;  // of an expression that is a name of at most eight characters alone, else 0
     std::vector<std::string_view> undefined;  // names without a known value, in order, views into the text
     std::string error;                        // a malformed expression or number
 };

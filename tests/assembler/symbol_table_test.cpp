@@ -1,0 +1,78 @@
+// Names are told apart by their keys up to eight characters and by their
+// text beyond, and found in either case, however the table grows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "assembler/expression.hpp"
+#include "assembler/listing_syntax.hpp"
+
+namespace murke::test {
+namespace {
+
+std::string lower_text(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return out;
+}
+
+// Each of these is a name of its own: lengths around the key's eight
+// characters and the overlapping words of four to seven, names alike but for
+// their length or their last character, two long names of one key (their
+// halves swapped), and the name characters other than letters.
+const std::vector<std::string> distinct_names = {
+    "A",        "AB",        "ABC",       "ABCD",      "ABBB",       "ABBBB",     "ABBBBB",
+    "ABBBBBB",  "ABBBBBBB",  "ABBBBBBBB", "ABCDEFGH",  "ABCDEFGHI",  "ABCDEFGHJ", "ABCDEFGHIJKLMNOP",
+    "ABCDEFGHIJKLMNOQ",      "IJKLMNOPABCDEFGH",       "Z0000",      "Z0001",     "Z1000",
+    "_",        "?",         "@",         "A_",        "A?",         "A@",        "A0",
+    "_?@9",     "LONGER_NAME_1",          "LONGER_NAME_2",
+};
+
+TEST(SymbolTable, NamesAreToldApartAndFoundInEitherCase) {
+    SymbolTable table;
+    clear_symbols(table);
+    for (std::size_t i = 0; i < distinct_names.size(); ++i) {
+        const auto [symbol, fresh] = add_symbol(table, distinct_names[i], Symbol{{}, true, i});
+        EXPECT_TRUE(fresh) << distinct_names[i];
+        EXPECT_EQ(symbol->line, i);
+    }
+    std::vector<std::string> lower;
+    for (const std::string& name : distinct_names) lower.push_back(lower_text(name));
+    for (std::size_t i = 0; i < distinct_names.size(); ++i) {
+        for (const std::string& name : {distinct_names[i], lower[i]}) {
+            const Symbol* found = find_symbol(table, name);
+            ASSERT_NE(found, nullptr) << name;
+            EXPECT_EQ(found->line, i) << name;
+            EXPECT_EQ(find_symbol(table, name, name_key(name)), found) << name;
+        }
+        const auto [again, fresh] = add_symbol(table, lower[i], Symbol{{}, true, 999});
+        EXPECT_FALSE(fresh) << lower[i];
+        EXPECT_EQ(again->line, i) << lower[i];
+    }
+    for (const std::string_view absent : {"B", "ABCDE", "ABCDEFG", "ABCDEFGHK", "ABCDEFGHIJKLMNO", "Z0002", "A1"}) {
+        EXPECT_EQ(find_symbol(table, absent), nullptr) << absent;
+    }
+    clear_symbols(table);
+    for (const std::string& name : distinct_names) EXPECT_EQ(find_symbol(table, name), nullptr) << name;
+}
+
+TEST(SymbolTable, EveryNameStaysFoundAsTheTableGrows) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 5000; ++i) names.push_back((i % 2 ? "l" : "Label") + std::to_string(i));
+    SymbolTable table;
+    for (int round = 0; round < 2; ++round) {
+        clear_symbols(table);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            EXPECT_TRUE(add_symbol(table, names[i], Symbol{{}, true, i}).second) << names[i];
+        }
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const Symbol* found = find_symbol(table, upper_text(names[i]));
+            ASSERT_NE(found, nullptr) << names[i];
+            EXPECT_EQ(found->line, i);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace murke::test
