@@ -24,15 +24,14 @@ namespace {
 // The operands of an instruction line: at most two on the Z80.
 constexpr std::size_t most_operands = 2;
 
-// The operand forms of an instruction line, with what the line's form key
-// and its value operand need, gathered as the forms are read.
+// The operand forms of an instruction line, and which of them have a value.
+// The forms behind `count` are the default one.
 struct LineOperands {
     std::size_t count = 0;
     std::array<OperandText, most_operands> forms{};
     std::array<Value, most_operands> values{};
     std::size_t value_count = 0;  // of the operands that have a value
     std::size_t value_at = 0;     // the first of them, when there is one
-    std::uint64_t form_bits = 0;  // of every form, as form_key packs them
     std::span<const OperandText> form_span() const { return {forms.data(), count}; }
     std::array<std::int32_t, most_operands> numbers() const { return {values[0].number, values[1].number}; }
 };
@@ -58,8 +57,14 @@ struct EncodedLine {
 // takes the row its first line took, whatever its value; the value goes into
 // the word. The forms met are kept for the run, and their lines skip the
 // encoder.
+struct FormKey {
+    std::uint32_t head = 0;      // the mnemonic and the operand count; 0 for no key
+    std::uint64_t operands = 0;  // each operand's form_word
+    bool operator==(const FormKey&) const = default;
+};
+
 struct SetForm {
-    std::uint64_t key = 0;  // 0 for a free slot
+    FormKey key;  // no key for a free slot
     Encoded encoded;
     std::array<OperandKind, most_operands> kinds{};
 };
@@ -102,8 +107,8 @@ struct PendingEqu {
 
 class SetForms {
 public:
-    const SetForm* find(std::uint64_t key) const {
-        for (std::size_t i = first_slot(key); slots_[i].key != 0; i = (i + 1) & mask) {
+    const SetForm* find(const FormKey& key) const {
+        for (std::size_t i = first_slot(key); slots_[i].key.head != 0; i = (i + 1) & mask) {
             if (slots_[i].key == key) return &slots_[i];
         }
         return nullptr;
@@ -114,31 +119,34 @@ public:
     void add(const SetForm& form) {
         if (2 * (count_ + 1) > slots_.size()) return;
         std::size_t i = first_slot(form.key);
-        while (slots_[i].key != 0 && slots_[i].key != form.key) i = (i + 1) & mask;
-        if (slots_[i].key == 0) ++count_;
+        while (slots_[i].key.head != 0 && slots_[i].key != form.key) i = (i + 1) & mask;
+        if (slots_[i].key.head == 0) ++count_;
         slots_[i] = form;
     }
 
 private:
     static constexpr std::size_t mask = 1023;
-    static std::size_t first_slot(std::uint64_t key) { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 54); }
+    static std::size_t first_slot(const FormKey& key) {
+        return static_cast<std::size_t>(((key.operands ^ key.head) * 0x9E3779B97F4A7C15u) >> 54);
+    }
     std::array<SetForm, mask + 1> slots_{};
     std::size_t count_ = 0;
 };
 
-// The bits of operand `i`'s form in a form key.
-std::uint64_t form_bits(const OperandText& f, std::size_t i) {
-    const std::uint64_t form = static_cast<std::uint64_t>(f.kind) | static_cast<std::uint64_t>(f.named.kind) << 3 |
-                               static_cast<std::uint64_t>(f.named.reg) << 7 |
-                               static_cast<std::uint64_t>(f.named.condition) << 12;
-    return form << (10 + 16 * i);
+// How an operand is written, as one number: its syntax and the register or
+// condition it names, a byte each, which the compiler reads as one word.
+std::uint64_t form_word(const OperandText& f) {
+    return std::uint64_t{static_cast<std::uint8_t>(f.kind)} | std::uint64_t{static_cast<std::uint8_t>(f.named.kind)} << 8 |
+           std::uint64_t{static_cast<std::uint8_t>(f.named.reg)} << 16 |
+           std::uint64_t{static_cast<std::uint8_t>(f.named.condition)} << 24;
 }
 
-// The key of a line's instruction form, or 0 when the form has more than one
-// value or no mnemonic of the Z80.
-std::uint64_t form_key(std::optional<Mnemonic> mnemonic, const LineOperands& ops) {
-    if (!mnemonic || ops.value_count > 1) return 0;
-    return 1 | std::uint64_t{static_cast<std::uint8_t>(*mnemonic)} << 1 | std::uint64_t{ops.count} << 8 | ops.form_bits;
+// The key of a line's instruction form, or no key when the form has more
+// than one value or no mnemonic of the Z80.
+FormKey form_key(std::optional<Mnemonic> mnemonic, const LineOperands& ops) {
+    if (!mnemonic || ops.value_count > 1) return {};
+    const auto head = static_cast<std::uint32_t>(1 | static_cast<std::uint8_t>(*mnemonic) << 1 | ops.count << 9);
+    return {head, form_word(ops.forms[0]) | form_word(ops.forms[1]) << 32};
 }
 
 // The forms of an instruction's operands, at most two. Each form is made
@@ -147,7 +155,6 @@ LineOperands operands_of(std::span<const std::string_view> items) {
     const auto form = [&](std::size_t i) { return i < items.size() ? operand_form(items[i]) : OperandText{}; };
     LineOperands ops{items.size(), {form(0), form(1)}};
     for (std::size_t i = ops.count; i-- > 0;) {
-        ops.form_bits |= form_bits(ops.forms[i], i);
         if (!has_value(ops.forms[i].kind)) continue;
         ++ops.value_count;
         ops.value_at = i;
@@ -533,8 +540,8 @@ private:
             name_key = work_.evaluation.name_key;
         }
         const bool known = std::none_of(unknown.begin(), unknown.end(), [](bool u) { return u; });
-        const std::uint64_t key = form_key(line.mnemonic, ops);
-        const SetForm* set = key != 0 ? work_.forms.find(key) : nullptr;
+        const FormKey key = form_key(line.mnemonic, ops);
+        const SetForm* set = key.head != 0 ? work_.forms.find(key) : nullptr;
         if (known) {
             if (set && take_set_form(line.address, set->encoded, word_value(ops, set->encoded))) return;
             const std::optional<EncodedLine> done = encoded(line, ops);
@@ -542,7 +549,7 @@ private:
             if (!done || !fits(done->place)) return;
             take_bytes(line.address, *done);
             const bool word_value = ops.value_count == 1 && done->encoded.word_position;
-            if (key != 0 && (ops.value_count == 0 || word_value)) work_.forms.add({key, done->encoded, done->kinds});
+            if (key.head != 0 && (ops.value_count == 0 || word_value)) work_.forms.add({key, done->encoded, done->kinds});
             return;
         }
         LaterLine later{line.text, line.number, line.address, 0, std::nullopt, 0, {}};
@@ -647,7 +654,7 @@ private:
     // The room of a line with values not known yet, into `later`: its length
     // with stand-ins for them, or 0 when no stand-in gives an instruction.
     void give_room(const CodeLine& line, const LineOperands& ops, const std::array<bool, most_operands>& unknown,
-                   std::uint64_t key, LaterLine& later) {
+                   const FormKey& key, LaterLine& later) {
         std::array<std::int32_t, most_operands> numbers = ops.numbers();
         for (const std::int32_t stand_in : {static_cast<std::int32_t>(line.address), 0}) {
             for (std::size_t i = 0; i < ops.count; ++i) {
@@ -657,7 +664,7 @@ private:
                                                       static_cast<std::uint16_t>(line.address));
             if (!encoding.encoded) continue;
             later.room = encoding.encoded->length;
-            if (key != 0 && encoding.encoded->word_position) {
+            if (key.head != 0 && encoding.encoded->word_position) {
                 later.set_form = *encoding.encoded;
                 work_.forms.add({key, *encoding.encoded, encoding.kinds});
             }
