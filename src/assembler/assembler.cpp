@@ -150,8 +150,9 @@ FormKey form_key(std::optional<Mnemonic> mnemonic, const LineOperands& ops) {
 }
 
 // The forms of an instruction's operands, at most two. Each form is made
-// where it stays: the record is the first thing a line fills.
-LineOperands operands_of(std::span<const std::string_view> items) {
+// where it stays: the record is the first thing a line fills. Inlined, as
+// the other steps of a line are: a call cost as much as their work.
+[[gnu::always_inline]] inline LineOperands operands_of(std::span<const std::string_view> items) {
     const auto form = [&](std::size_t i) { return i < items.size() ? operand_form(items[i]) : OperandText{}; };
     LineOperands ops{items.size(), {form(0), form(1)}};
     for (std::size_t i = ops.count; i-- > 0;) {
@@ -610,7 +611,7 @@ private:
     }
 
     // The operand texts of an instruction line, or nothing when they are
-    // malformed. Inlined: the call cost much of the work of a line.
+    // malformed. Inlined, as operands_of is.
     [[gnu::always_inline]] std::optional<std::span<const std::string_view>> operand_items(const CodeLine& line,
                                                                                            const SourceStatement& s) {
         std::span<const std::string_view> items(s.items.data(), s.item_count);
@@ -677,7 +678,7 @@ private:
     // when its value does not fit a word, which the encoder is left to say.
     // The value of such a form, when it has one, is the word of an immediate
     // or an address: relocated when it is an address. Inlined, as
-    // operand_items is.
+    // operands_of is.
     [[gnu::always_inline]] bool take_set_form(std::uint32_t address, const Encoded& form, Value value) {
         const std::optional<std::uint8_t> word = form.word_position;
         if (word && (value.number < 0 || value.number > 0xFFFF)) return false;

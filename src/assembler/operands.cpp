@@ -35,13 +35,6 @@ constexpr auto operand_names = [] {
     return table;
 }();
 
-constexpr std::size_t longest_operand_name = [] {
-    std::size_t longest = 0;
-    for (const std::string_view name : register_names) longest = std::max(longest, name.size());
-    for (const std::string_view name : condition_names) longest = std::max(longest, name.size());
-    return longest;
-}();
-
 bool is_index_register(const NamedOperand& o) { return o.kind == OperandKind::reg16 && (o.reg == Reg::IX || o.reg == Reg::IY); }
 
 }  // namespace
@@ -71,16 +64,7 @@ void split_operands(std::string_view operands, std::vector<std::string_view>& ou
     }
 }
 
-// Every operand but one in parentheses is a name of the table or an
-// expression; a text longer than every name, such as a label, is told apart
-// without a lookup.
-OperandText operand_form(std::string_view text) {
-    if (text.empty() || text.front() != '(') {
-        if (text.size() <= longest_operand_name) {
-            if (const auto named = register_operand_of(text)) return {OperandSyntax::name, *named, {}};
-        }
-        return {OperandSyntax::expression, {}, text};
-    }
+OperandText parenthesized_form(std::string_view text) {
     if (text.size() >= 2 && text.back() == ')') {
         const std::string_view inner = trimmed(text.substr(1, text.size() - 2));
         if (inner.size() <= longest_operand_name) {

@@ -3,6 +3,8 @@
 // Everything here is a view into the line's text or a static name.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -44,7 +46,27 @@ struct OperandText {
     std::string_view expression;  // the value to work out, when the kind has one
 };
 
-OperandText operand_form(std::string_view text);
+// The longest register or condition name.
+inline constexpr std::size_t longest_operand_name = [] {
+    std::size_t longest = 0;
+    for (const std::string_view name : register_names) longest = std::max(longest, name.size());
+    for (const std::string_view name : condition_names) longest = std::max(longest, name.size());
+    return longest;
+}();
+
+// The form of an operand that opens with a parenthesis.
+OperandText parenthesized_form(std::string_view text);
+
+// Every operand but one in parentheses is a name of the table or an
+// expression; a text longer than every name, such as a label, is told apart
+// without a lookup. Inline: it is called for every operand.
+inline OperandText operand_form(std::string_view text) {
+    if (!text.empty() && text.front() == '(') return parenthesized_form(text);
+    if (text.size() <= longest_operand_name) {
+        if (const auto named = register_operand_of(text)) return {OperandSyntax::name, *named, {}};
+    }
+    return {OperandSyntax::expression, {}, text};
+}
 
 inline bool has_value(OperandSyntax kind) {
     return kind == OperandSyntax::indexed || kind == OperandSyntax::expression ||
