@@ -24,10 +24,14 @@ namespace {
 // The operands of an instruction line: at most two on the Z80.
 constexpr std::size_t most_operands = 2;
 
+// The operand forms of an instruction line, and which of them have a value.
+// The forms behind `count` are the default one.
 struct LineOperands {
     std::size_t count = 0;
     std::array<OperandText, most_operands> forms{};
     std::array<Value, most_operands> values{};
+    std::size_t value_count = 0;  // of the operands that have a value
+    std::size_t value_at = 0;     // the first of them, when there is one
     std::span<const OperandText> form_span() const { return {forms.data(), count}; }
     std::array<std::int32_t, most_operands> numbers() const { return {values[0].number, values[1].number}; }
 };
@@ -53,29 +57,28 @@ struct EncodedLine {
 // takes the row its first line took, whatever its value; the value goes into
 // the word. The forms met are kept for the run, and their lines skip the
 // encoder.
+struct FormKey {
+    std::uint32_t head = 0;      // the mnemonic and the operand count; 0 for no key
+    std::uint64_t operands = 0;  // each operand's form_word
+    bool operator==(const FormKey&) const = default;
+};
+
 struct SetForm {
-    std::uint64_t key = 0;  // 0 for a free slot
+    FormKey key;  // no key for a free slot
     Encoded encoded;
     std::array<OperandKind, most_operands> kinds{};
 };
 
-// A code line as it is read, until its bytes are taken: at once, or at the
-// end of the function when it names a value not known before.
+// A code line as it is read: at once, or again at the end of the function
+// when it names a value not known before.
 struct CodeLine {
     LineKind kind = LineKind::instruction;  // db, dw or instruction
     std::string_view text;  // the whole line
     std::size_t number = 0;
     std::uint32_t address = 0;
-    std::uint32_t room = 0;  // the bytes it takes
     std::optional<Mnemonic> mnemonic;
     std::string_view name;          // the mnemonic as written
-    std::string_view operands;      // of a DB or DW line
-    LineOperands instruction;       // the operand forms of an instruction line
-    // An instruction line whose one value, not known at first, is the word
-    // of a form that depends on no value: that form's bytes (see SetForm),
-    // and the key of the value's name when it is a name alone.
-    std::optional<Encoded> set_form;
-    std::uint64_t name_key = 0;
+    std::string_view operands;
 };
 
 // A line kept until the function's end, when every label is known: its text,
@@ -86,7 +89,10 @@ struct LaterLine {
     std::string_view text;
     std::size_t number = 0;
     std::uint32_t address = 0;
-    std::uint32_t room = 0;
+    std::uint32_t room = 0;  // the bytes it takes
+    // An instruction line whose one value, not known at first, is the word
+    // of a form that depends on no value: that form's bytes (see SetForm),
+    // and the key of the value's name when it is a name alone.
     std::optional<Encoded> set_form;
     std::uint64_t name_key = 0;
     std::string_view name;  // the value's name, when it has a key
@@ -101,8 +107,8 @@ struct PendingEqu {
 
 class SetForms {
 public:
-    const SetForm* find(std::uint64_t key) const {
-        for (std::size_t i = first_slot(key); slots_[i].key != 0; i = (i + 1) & mask) {
+    const SetForm* find(const FormKey& key) const {
+        for (std::size_t i = first_slot(key); slots_[i].key.head != 0; i = (i + 1) & mask) {
             if (slots_[i].key == key) return &slots_[i];
         }
         return nullptr;
@@ -113,39 +119,48 @@ public:
     void add(const SetForm& form) {
         if (2 * (count_ + 1) > slots_.size()) return;
         std::size_t i = first_slot(form.key);
-        while (slots_[i].key != 0 && slots_[i].key != form.key) i = (i + 1) & mask;
-        if (slots_[i].key == 0) ++count_;
+        while (slots_[i].key.head != 0 && slots_[i].key != form.key) i = (i + 1) & mask;
+        if (slots_[i].key.head == 0) ++count_;
         slots_[i] = form;
     }
 
 private:
     static constexpr std::size_t mask = 1023;
-    static std::size_t first_slot(std::uint64_t key) { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 54); }
+    static std::size_t first_slot(const FormKey& key) {
+        return static_cast<std::size_t>(((key.operands ^ key.head) * 0x9E3779B97F4A7C15u) >> 54);
+    }
     std::array<SetForm, mask + 1> slots_{};
     std::size_t count_ = 0;
 };
 
-// The operands that have a value, of an instruction line.
-std::size_t value_count(const LineOperands& ops) {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < ops.count; ++i) count += has_value(ops.forms[i].kind) ? 1 : 0;
-    return count;
+// How an operand is written, as one number: its syntax and the register or
+// condition it names, a byte each, which the compiler reads as one word.
+std::uint64_t form_word(const OperandText& f) {
+    return std::uint64_t{static_cast<std::uint8_t>(f.kind)} | std::uint64_t{static_cast<std::uint8_t>(f.named.kind)} << 8 |
+           std::uint64_t{static_cast<std::uint8_t>(f.named.reg)} << 16 |
+           std::uint64_t{static_cast<std::uint8_t>(f.named.condition)} << 24;
 }
 
-// The key of a line's instruction form, or 0 when the form has more than one
-// value or no mnemonic of the Z80.
-std::uint64_t form_key(const CodeLine& line) {
-    const LineOperands& ops = line.instruction;
-    if (!line.mnemonic || value_count(ops) > 1) return 0;
-    std::uint64_t key = 1 | std::uint64_t{static_cast<std::uint8_t>(*line.mnemonic)} << 1 | std::uint64_t{ops.count} << 8;
-    for (std::size_t i = 0; i < ops.count; ++i) {
-        const OperandText& f = ops.forms[i];
-        const std::uint64_t form = static_cast<std::uint64_t>(f.kind) | static_cast<std::uint64_t>(f.named.kind) << 3 |
-                                   static_cast<std::uint64_t>(f.named.reg) << 7 |
-                                   static_cast<std::uint64_t>(f.named.condition) << 12;
-        key |= form << (10 + 16 * i);
+// The key of a line's instruction form, or no key when the form has more
+// than one value or no mnemonic of the Z80.
+FormKey form_key(std::optional<Mnemonic> mnemonic, const LineOperands& ops) {
+    if (!mnemonic || ops.value_count > 1) return {};
+    const auto head = static_cast<std::uint32_t>(1 | static_cast<std::uint8_t>(*mnemonic) << 1 | ops.count << 9);
+    return {head, form_word(ops.forms[0]) | form_word(ops.forms[1]) << 32};
+}
+
+// The forms of an instruction's operands, at most two. Each form is made
+// where it stays: the record is the first thing a line fills. Inlined, as
+// the other steps of a line are: a call cost as much as their work.
+[[gnu::always_inline]] inline LineOperands operands_of(std::span<const std::string_view> items) {
+    const auto form = [&](std::size_t i) { return i < items.size() ? operand_form(items[i]) : OperandText{}; };
+    LineOperands ops{items.size(), {form(0), form(1)}};
+    for (std::size_t i = ops.count; i-- > 0;) {
+        if (!has_value(ops.forms[i].kind)) continue;
+        ++ops.value_count;
+        ops.value_at = i;
     }
-    return key;
+    return ops;
 }
 
 // What every function uses in turn, kept so that its room is reserved once
@@ -194,12 +209,10 @@ public:
             start_code();
             data_line(code_line(n, text, s, word));
             break;
-        case LineKind::instruction: {
+        case LineKind::instruction:
             start_code();
-            CodeLine line = code_line(n, text, s, word);
-            instruction_line(line, s);
+            instruction_line(code_line(n, text, s, word), s);
             break;
-        }
         }
         if (address_ > start) add_line(lines_at_, start, n);
     }
@@ -520,40 +533,45 @@ private:
     // known; otherwise given the room of its length with stand-ins for the
     // values not known (its own address, in reach of a relative jump, or 0,
     // in range of a byte), and finished at the end.
-    void instruction_line(CodeLine& line, const SourceStatement& s) {
-        LineOperands& ops = line.instruction;
-        if (!parse_operands(line, s, ops)) return;
+    void instruction_line(const CodeLine& line, const SourceStatement& s) {
+        const auto items = operand_items(line, s);
+        if (!items) return;
+        LineOperands ops = operands_of(*items);
         std::array<bool, most_operands> unknown{};
+        std::uint64_t name_key = 0;
         for (std::size_t i = 0; i < ops.count; ++i) {
             if (!has_value(ops.forms[i].kind)) continue;
             evaluate(ops.forms[i].expression, work_.symbols, static_cast<std::int32_t>(line.address), work_.evaluation);
             ops.values[i] = work_.evaluation.value;
             unknown[i] = !known_now();
-            line.name_key = work_.evaluation.name_key;
+            name_key = work_.evaluation.name_key;
         }
         const bool known = std::none_of(unknown.begin(), unknown.end(), [](bool u) { return u; });
-        const std::uint64_t key = form_key(line);
-        const SetForm* set = key != 0 ? work_.forms.find(key) : nullptr;
+        const FormKey key = form_key(line.mnemonic, ops);
+        const SetForm* set = key.head != 0 ? work_.forms.find(key) : nullptr;
         if (known) {
             if (set && take_set_form(line.address, set->encoded, word_value(ops, set->encoded))) return;
             const std::optional<EncodedLine> done = encoded(line, ops);
             reserve(done ? done->encoded.length : 0);
             if (!done || !fits(done->place)) return;
             take_bytes(line.address, *done);
-            const bool word_value = value_count(ops) == 1 && done->encoded.word_position;
-            if (key != 0 && (value_count(ops) == 0 || word_value)) work_.forms.add({key, done->encoded, done->kinds});
+            const bool word_value = ops.value_count == 1 && done->encoded.word_position;
+            if (key.head != 0 && (ops.value_count == 0 || word_value)) work_.forms.add({key, done->encoded, done->kinds});
             return;
         }
+        LaterLine later{line.text, line.number, line.address, 0, std::nullopt, 0, {}};
         if (set && set->encoded.word_position) {
-            line.room = set->encoded.length;
-            line.set_form = set->encoded;
+            later.room = set->encoded.length;
+            later.set_form = set->encoded;
         } else {
-            give_room(line, unknown, key);
+            give_room(line, ops, unknown, key, later);
         }
-        reserve(line.room);
-        const bool named = line.set_form && line.name_key != 0;
-        work_.later.push_back({line.text, line.number, line.address, line.room, line.set_form, named ? line.name_key : 0,
-                               named ? ops.forms[value_operand(ops)].expression : std::string_view()});
+        reserve(later.room);
+        if (later.set_form && name_key != 0) {
+            later.name_key = name_key;
+            later.name = ops.forms[ops.value_at].expression;
+        }
+        work_.later.push_back(later);
     }
 
     // A line kept for the end: a name alone known now, the word of its form,
@@ -571,17 +589,15 @@ private:
         const LineWord word = line_word(s);
         CodeLine line = code_line(later.number, later.text, s, word);
         line.address = later.address;
-        line.room = later.room;
-        line.set_form = later.set_form;
         if (word.kind != LineKind::instruction) {
             finish_data(line);
-        } else if (parse_operands(line, s, line.instruction)) {
-            finish_instruction(line);
+        } else if (const auto items = operand_items(line, s)) {
+            LineOperands ops = operands_of(*items);
+            finish_instruction(line, ops, later);
         }
     }
 
-    void finish_instruction(const CodeLine& line) {
-        LineOperands ops = line.instruction;
+    void finish_instruction(const CodeLine& line, LineOperands& ops, const LaterLine& later) {
         bool failed = false;
         for (std::size_t i = 0; i < ops.count; ++i) {
             if (!has_value(ops.forms[i].kind)) continue;
@@ -590,18 +606,20 @@ private:
             if (v) ops.values[i] = *v;
         }
         if (failed) return;
-        if (line.set_form && take_set_form(line.address, *line.set_form, word_value(ops, *line.set_form))) return;
+        if (later.set_form && take_set_form(line.address, *later.set_form, word_value(ops, *later.set_form))) return;
         const std::optional<EncodedLine> done = encoded(line, ops);
         if (!done || !fits(done->place)) return;
-        if (done->encoded.length != line.room) {
+        if (done->encoded.length != later.room) {
             operand_error(line.number, "the length of this line depends on a value defined after it");
             return;
         }
         take_bytes(line.address, *done);
     }
 
-    // The operand forms of an instruction line, or false when they are malformed.
-    bool parse_operands(const CodeLine& line, const SourceStatement& s, LineOperands& ops) {
+    // The operand texts of an instruction line, or nothing when they are
+    // malformed. Inlined, as operands_of is.
+    [[gnu::always_inline]] std::optional<std::span<const std::string_view>> operand_items(const CodeLine& line,
+                                                                                           const SourceStatement& s) {
         std::span<const std::string_view> items(s.items.data(), s.item_count);
         if (!s.split) {
             std::string& parse_error = work_.parse_error;
@@ -609,17 +627,15 @@ private:
             split_operands(line.operands, work_.items, parse_error);
             if (!parse_error.empty()) {
                 operand_error(line.number, parse_error);
-                return false;
+                return std::nullopt;
             }
             items = work_.items;
         }
         if (items.size() > most_operands) {
             operand_error(line.number, upper_text(line.name) + ": too many operands");
-            return false;
+            return std::nullopt;
         }
-        ops.count = items.size();
-        for (std::size_t i = 0; i < ops.count; ++i) ops.forms[i] = operand_form(items[i]);
-        return true;
+        return items;
     }
 
     // The bytes of an instruction line whose values are all worked out, with
@@ -642,17 +658,10 @@ private:
         return EncodedLine{*encoding.encoded, place, encoding.kinds};
     }
 
-    // The operand that has a value, of a line that has one.
-    static std::size_t value_operand(const LineOperands& ops) {
-        std::size_t i = 0;
-        while (i < ops.count && !has_value(ops.forms[i].kind)) ++i;
-        return i;
-    }
-
-    // The room of a line with values not known yet: its length with stand-ins
-    // for them, or 0 when no stand-in gives an instruction.
-    void give_room(CodeLine& line, const std::array<bool, most_operands>& unknown, std::uint64_t key) {
-        const LineOperands& ops = line.instruction;
+    // The room of a line with values not known yet, into `later`: its length
+    // with stand-ins for them, or 0 when no stand-in gives an instruction.
+    void give_room(const CodeLine& line, const LineOperands& ops, const std::array<bool, most_operands>& unknown,
+                   const FormKey& key, LaterLine& later) {
         std::array<std::int32_t, most_operands> numbers = ops.numbers();
         for (const std::int32_t stand_in : {static_cast<std::int32_t>(line.address), 0}) {
             for (std::size_t i = 0; i < ops.count; ++i) {
@@ -661,21 +670,22 @@ private:
             const LineEncoding encoding = encode_line(line.mnemonic, line.name, ops.form_span(), {numbers.data(), ops.count},
                                                       static_cast<std::uint16_t>(line.address));
             if (!encoding.encoded) continue;
-            line.room = encoding.encoded->length;
-            if (key != 0 && encoding.encoded->word_position) {
-                line.set_form = *encoding.encoded;
+            later.room = encoding.encoded->length;
+            if (key.head != 0 && encoding.encoded->word_position) {
+                later.set_form = *encoding.encoded;
                 work_.forms.add({key, *encoding.encoded, encoding.kinds});
             }
             return;
         }
-        line.room = 0;
+        later.room = 0;
     }
 
     // The bytes of a line of a form met before, its values all known: false
     // when its value does not fit a word, which the encoder is left to say.
     // The value of such a form, when it has one, is the word of an immediate
-    // or an address: relocated when it is an address.
-    bool take_set_form(std::uint32_t address, const Encoded& form, Value value) {
+    // or an address: relocated when it is an address. Inlined, as
+    // operands_of is.
+    [[gnu::always_inline]] bool take_set_form(std::uint32_t address, const Encoded& form, Value value) {
         const std::optional<std::uint8_t> word = form.word_position;
         if (word && (value.number < 0 || value.number > 0xFFFF)) return false;
         if (!finishing_) reserve(form.length);
@@ -691,7 +701,7 @@ private:
 
     // The value of a form's word, of a line whose operand values are worked out.
     static Value word_value(const LineOperands& ops, const Encoded& form) {
-        return form.word_position ? ops.values[value_operand(ops)] : Value{};
+        return form.word_position ? ops.values[ops.value_at] : Value{};
     }
 
     // An operand that is an address is relocated where it is the word of the

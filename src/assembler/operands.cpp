@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "assembler/listing_syntax.hpp"
-#include "assembler/packed_names.hpp"
 
 namespace murke {
 
@@ -16,30 +15,9 @@ bool same_letters(std::string_view upper, std::string_view any_case) {
                       [](char u, char c) { return u == upper_char(c); });
 }
 
-// Every register and condition name, each as the operand it stands for. C is
-// the register: the encoder takes it where a condition stands. F is no such
-// name here: it stands only in an undocumented instruction, which the
-// listing shows as bytes, and a function may well be called F.
-constexpr auto operand_names = [] {
-    PackedNameTable<NamedOperand, 6> table;
-    for (std::size_t i = 0; i < register_names.size(); ++i) {
-        const auto reg = static_cast<Reg>(i);
-        if (reg == Reg::F) continue;
-        table.add(register_names[i], {reg < Reg::BC ? OperandKind::reg8 : OperandKind::reg16, reg, Condition::NZ});
-    }
-    for (std::size_t i = 0; i < condition_names.size(); ++i) {
-        const auto condition = static_cast<Condition>(i);
-        if (condition == Condition::C) continue;
-        table.add(condition_names[i], {OperandKind::condition, Reg::A, condition});
-    }
-    return table;
-}();
-
 bool is_index_register(const NamedOperand& o) { return o.kind == OperandKind::reg16 && (o.reg == Reg::IX || o.reg == Reg::IY); }
 
 }  // namespace
-
-std::optional<NamedOperand> register_operand_of(std::string_view text) { return operand_names.find(text); }
 
 void split_operands(std::string_view operands, std::vector<std::string_view>& out, std::string& error) {
     out.clear();
@@ -64,11 +42,12 @@ void split_operands(std::string_view operands, std::vector<std::string_view>& ou
     }
 }
 
-OperandText operand_form(std::string_view text) {
-    if (const auto named = register_operand_of(text)) return {OperandSyntax::name, *named, {}};
-    if (text.size() >= 2 && text.front() == '(' && text.back() == ')') {
-        const std::string_view inner = trimmed(text.substr(1, text.size() - 2));
-        if (const auto named = register_operand_of(inner)) return {OperandSyntax::register_indirect, *named, {}};
+OperandText parenthesized_form(std::string_view text) {
+    if (text.size() >= 2 && text.back() == ')') {
+        const std::string_view inner = trimmed({text.data() + 1, text.size() - 2});
+        if (inner.size() <= longest_operand_name) {
+            if (const auto named = register_operand_of(inner)) return {OperandSyntax::register_indirect, *named, {}};
+        }
         if (inner.size() > 2 && upper_char(inner[0]) == 'I') {  // IX or IY
             const auto index = register_operand_of(inner.substr(0, 2));
             const std::string_view rest = trimmed(inner.substr(2));

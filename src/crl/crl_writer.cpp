@@ -122,9 +122,10 @@ std::size_t put_module(std::vector<std::uint8_t>& out, const CrlFunction& f) {
     if (!f.needed.empty()) put_word(out, 1);
     const std::size_t words_at = out.size();
     out.resize(words_at + 2 * relocations.size());
-    for (std::size_t i = 0; i < relocations.size(); ++i) {
-        out[words_at + 2 * i] = static_cast<std::uint8_t>(relocations[i] & 0xFF);
-        out[words_at + 2 * i + 1] = static_cast<std::uint8_t>(relocations[i] >> 8);
+    std::uint8_t* to = out.data() + words_at;
+    for (const std::uint16_t r : relocations) {
+        *to++ = static_cast<std::uint8_t>(r & 0xFF);
+        *to++ = static_cast<std::uint8_t>(r >> 8);
     }
     return out.size() - start;
 }

@@ -189,6 +189,18 @@ TEST(Assembler, AZeroByteIsNoPartOfARegisterName) {
     EXPECT_EQ(messages(a), std::vector<std::string>{"t.asm:2: error: unexpected '\0' in '\0B'"s});
 }
 
+TEST(Assembler, ShortNamesAreRegistersOnlyWhenTheyAreRegisterNames) {
+    // Names of one to three characters in any case, beside labels as short
+    // that are none: each label's value is loaded as a word.
+    const AssembledFunction f = only_function(
+        "\tFUNCTION\tSHORT\n\tex\taf,Af'\n\tld\tiYl,b\n\tjp\tpe,0\n"
+        "f equ 1\nx equ 2\nhx equ 3\nixa equ 4\naf_ equ 5\npez equ 6\n"
+        "\tld\thl,f\n\tld\thl,x\n\tld\thl,hx\n\tld\thl,ixa\n\tld\thl,af_\n\tld\thl,pez\n\tENDFUNC\n");
+    Bytes expected = {0x08, 0xFD, 0x68, 0xEA, 0x00, 0x00};
+    for (std::uint8_t value = 1; value <= 6; ++value) expected.insert(expected.end(), {0x21, value, 0x00});
+    EXPECT_EQ(f.crl.code_behind_table, expected);
+}
+
 TEST(Assembler, LimitsOfTheFileAreErrorsOfTheirFunction) {
     const Assembly a = assembled("\tFUNCTION\tTOOLONGNAME\n\tNOP\n\tENDFUNC\n");
     EXPECT_EQ(messages(a), std::vector<std::string>{
