@@ -489,6 +489,8 @@ private:
         data_items(line.operands, work_.items, work_.parse_error);
         std::vector<std::uint8_t>& bytes = work_.bytes;
         bytes.clear();
+        // A line that fails gives neither bytes nor relocations.
+        const std::size_t relocations_before = relocations_.size();
         bool failed = false;
         for (const std::string_view item : work_.items) {
             if (is_string_item(item)) {
@@ -526,7 +528,11 @@ private:
                 bytes[at] = static_cast<std::uint8_t>(v & 0xFF);
             }
         }
-        if (!failed) put(line.address, bytes.data(), bytes.size());
+        if (failed) {
+            relocations_.resize(relocations_before);
+            return;
+        }
+        put(line.address, bytes.data(), bytes.size());
     }
 
     // An instruction line: taken at once when every operand's value is

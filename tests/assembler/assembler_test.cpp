@@ -181,6 +181,15 @@ TEST(Assembler, ErrorsAreAllReportedWithTheirLines) {
     EXPECT_TRUE(a.file.empty());
 }
 
+// A data line that fails keeps none of its relocations: the word of a DW
+// line refused for its string would lie outside the code.
+TEST(Assembler, AFailedDataLineKeepsNoRelocation) {
+    EXPECT_EQ(messages(assembled("\tFUNCTION\tF\nQ:\tDW\t'ab',Q\n\tENDFUNC\n")),
+              std::vector<std::string>{"t.asm:2: error: a string in DW"});
+    const Assembly later = assembled("\tFUNCTION\tF\n\tDW\tQ,'ab'\nQ:\tNOP\n\tENDFUNC\n");
+    EXPECT_EQ(messages(later), std::vector<std::string>{"t.asm:2: error: a string in DW"});
+}
+
 TEST(Assembler, AZeroByteIsNoPartOfARegisterName) {
     // A name is looked up with its length: a zero byte in front of B does
     // not make it the register B.
