@@ -166,6 +166,7 @@ FormKey form_key(std::optional<Mnemonic> mnemonic, const LineOperands& ops) {
 // What every function uses in turn, kept so that its room is reserved once
 // for the whole run rather than once a line or a function.
 struct Workspace {
+    bool line_offsets = true;  // each function's record of the lines that gave its bytes kept
     SetForms forms;
     SymbolTable symbols;
     std::vector<LaterLine> later;
@@ -214,7 +215,7 @@ public:
             instruction_line(code_line(n, text, s, word), s);
             break;
         }
-        if (address_ > start) add_line(lines_at_, start, n);
+        if (address_ > start && work_.line_offsets) add_line(lines_at_, start, n);
     }
 
     // The lines that named later values, then the function's messages into
@@ -815,7 +816,9 @@ struct Assembler::Work {
     Assembly assembly;
 };
 
-Assembler::Assembler() : work_(std::make_unique<Work>()) {}
+Assembler::Assembler(bool line_offsets) : work_(std::make_unique<Work>()) {
+    work_->workspace.line_offsets = line_offsets;
+}
 Assembler::~Assembler() = default;
 
 void Assembler::add_listing(const std::string& name, ListingLines& lines) {

@@ -25,7 +25,7 @@ struct AssembledFunction {
     CrlFunction crl;
     std::string file;
     std::size_t line = 0;       // of its FUNCTION line
-    LineOffsets lines;          // every line that gave bytes, in order
+    LineOffsets lines;          // every line that gave bytes, in order, when the assembler keeps them
 };
 
 struct Assembly {
@@ -36,13 +36,16 @@ struct Assembly {
 
 bool has_errors(const Assembly& assembly);
 
-// The listing line that gave the byte at `offset`, or the FUNCTION line.
+// The listing line that gave the byte at `offset`, or the FUNCTION line
+// (always, when the assembler kept no line offsets).
 std::size_t line_of_offset(const AssembledFunction& f, std::uint32_t offset);
 
-// Listings assembled one after the other into one CRL file.
+// Listings assembled one after the other into one CRL file. The record of
+// the lines that gave each function's bytes (for line_of_offset) costs a
+// step on every line: kept only when `line_offsets` asks for it.
 class Assembler {
 public:
-    Assembler();
+    explicit Assembler(bool line_offsets = true);
     ~Assembler();
     Assembler(const Assembler&) = delete;
     Assembler& operator=(const Assembler&) = delete;

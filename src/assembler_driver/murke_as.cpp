@@ -212,7 +212,8 @@ int run_murke_as(std::span<const std::string> arguments, AssemblerStreams stream
 
     // The listings are assembled as they are read; their messages wait for
     // the end, so that a listing that cannot be read is the only message.
-    Assembler assembler;
+    // Only --check names the line of a difference.
+    Assembler assembler(a.original.has_value());
     for (const std::string& listing : a.listings) {
         if (const auto problem = add_listing(listing, streams.input, assembler)) {
             return fail(listing == standard_input ? "<stdin>" : listing, *problem);
