@@ -92,10 +92,11 @@ struct LaterLine {
     std::uint32_t room = 0;  // the bytes it takes
     // An instruction line whose one value, not known at first, is the word
     // of a form that depends on no value: that form's bytes (see SetForm),
-    // and the key of the value's name when it is a name alone.
+    // and the key of the value's name when it is a name alone. Such a name
+    // is of at most eight characters, found by its key alone: the record
+    // keeps no view of it, which makes it a quarter smaller.
     std::optional<Encoded> set_form;
     std::uint64_t name_key = 0;
-    std::string_view name;  // the value's name, when it has a key
 };
 
 struct PendingEqu {
@@ -215,7 +216,9 @@ public:
             instruction_line(code_line(n, text, s, word), s);
             break;
         }
-        if (address_ > start && work_.line_offsets) add_line(lines_at_, start, n);
+        // Without the record this test stays the same on every line: it comes
+        // first, so that the lines that give no bytes cost no mispredicted jump.
+        if (work_.line_offsets && address_ > start) add_line(lines_at_, start, n);
     }
 
     // The lines that named later values, then the function's messages into
@@ -479,7 +482,7 @@ private:
         if (known) {
             finish_data(line);
         } else {
-            work_.later.push_back({line.text, line.number, line.address, room, std::nullopt, 0, {}});
+            work_.later.push_back({line.text, line.number, line.address, room, std::nullopt, 0});
         }
     }
 
@@ -566,7 +569,7 @@ private:
             if (key.head != 0 && (ops.value_count == 0 || word_value)) work_.forms.add({key, done->encoded, done->kinds});
             return;
         }
-        LaterLine later{line.text, line.number, line.address, 0, std::nullopt, 0, {}};
+        LaterLine later{line.text, line.number, line.address, 0, std::nullopt, 0};
         if (set && set->encoded.word_position) {
             later.room = set->encoded.length;
             later.set_form = set->encoded;
@@ -574,10 +577,7 @@ private:
             give_room(line, ops, unknown, key, later);
         }
         reserve(later.room);
-        if (later.set_form && name_key != 0) {
-            later.name_key = name_key;
-            later.name = ops.forms[ops.value_at].expression;
-        }
+        if (later.set_form) later.name_key = name_key;
         work_.later.push_back(later);
     }
 
@@ -586,7 +586,7 @@ private:
     // first read.
     void finish_later(const LaterLine& later) {
         if (later.set_form && later.name_key != 0) {
-            const Symbol* found = find_symbol(work_.symbols, later.name, later.name_key);
+            const Symbol* found = find_symbol(work_.symbols, {}, later.name_key);
             if (found && found->known && (found->value.addresses == 0 || found->value.addresses == 1) &&
                 take_set_form(later.address, *later.set_form, found->value)) {
                 return;
