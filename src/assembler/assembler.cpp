@@ -228,8 +228,9 @@ public:
     AssembledFunction finish(std::vector<Diagnostic>& out) {
         resolve_pending_equs();
         finishing_ = true;
-        const std::size_t relocations_at_once = relocations_.size();
+        const std::size_t relocations_at_once = relocation_count_;
         for (const LaterLine& line : work_.later) finish_later(line);
+        relocations_.resize(relocation_count_);
         std::inplace_merge(relocations_.begin(), relocations_.begin() + static_cast<std::ptrdiff_t>(relocations_at_once),
                            relocations_.end());
         check_size_line();
@@ -261,8 +262,11 @@ private:
     std::vector<std::string> needed_;
     std::uint32_t origin_ = 0;  // the jump table's size, of needed_ as it stands
     std::vector<std::uint8_t> code_;  // behind the jump table
-    // Those of the lines taken at once in order, then those of the later ones.
+    // Those of the lines taken at once in order, then those of the later
+    // ones: the first `relocation_count_`, with room behind them made ahead
+    // a block at a time, as for the code, so that adding one is a store.
     std::vector<std::uint16_t> relocations_;
+    std::size_t relocation_count_ = 0;
     LineOffsets lines_at_;
     std::vector<Diagnostic> definition_messages_;
     std::vector<Diagnostic> equ_messages_;
@@ -282,6 +286,10 @@ private:
     }
     void operand_error(std::size_t line, std::string text) {
         (finishing_ ? later_messages_ : operand_messages_).push_back(error_at(line, std::move(text)));
+    }
+    // Out of line, as define's messages.
+    [[gnu::noinline, gnu::cold]] void not_a_byte_error(std::size_t line, std::string_view operand) {
+        operand_error(line, "'" + std::string(operand) + "' is an address, which does not fit a byte");
     }
 
     std::uint32_t origin() const { return origin_; }
@@ -313,6 +321,14 @@ private:
     }
     void grow_code() { code_.resize(std::max<std::size_t>(address_ - origin(), 2 * code_.size() + 256)); }
 
+    // A relocated word at `address` of the function. Inlined, as
+    // operands_of is; only the growth is a call.
+    [[gnu::always_inline]] void relocate(std::uint32_t address) {
+        if (relocation_count_ == relocations_.size()) grow_relocations();
+        relocations_[relocation_count_++] = static_cast<std::uint16_t>(address);
+    }
+    [[gnu::noinline]] void grow_relocations() { relocations_.resize(2 * relocations_.size() + 64); }
+
     void put(std::uint32_t address, const std::uint8_t* bytes, std::size_t length) {
         std::uint8_t* to = code_.data() + (address - origin());
         for (std::size_t i = 0; i < length; ++i) to[i] = bytes[i];
@@ -335,15 +351,20 @@ private:
         static_assert(std::ranges::all_of(register_names, short_enough) &&
                       std::ranges::all_of(condition_names, short_enough));
         if (name.size() <= longest_register_name && is_register_name(name)) {
-            definition_error(line, upper_text(name) + " is a register or condition name, not a label");
+            register_label_error(name, line);
             return false;
         }
         const auto [symbol, fresh] = add_symbol(work_.symbols, name, Symbol{value, known, line});
-        if (!fresh) {
-            definition_error(line, "label " + upper_text(name) + " is already defined at line " +
-                                       std::to_string(symbol->line));
-        }
+        if (!fresh) defined_again_error(name, line, symbol->line);
         return fresh;
+    }
+    // The messages of define, out of line: their strings would make every
+    // definition save and restore the registers that only they need.
+    [[gnu::noinline, gnu::cold]] void register_label_error(std::string_view name, std::size_t line) {
+        definition_error(line, upper_text(name) + " is a register or condition name, not a label");
+    }
+    [[gnu::noinline, gnu::cold]] void defined_again_error(std::string_view name, std::size_t line, std::size_t first) {
+        definition_error(line, "label " + upper_text(name) + " is already defined at line " + std::to_string(first));
     }
 
     void external(const SourceStatement& s, std::size_t n) {
@@ -494,7 +515,7 @@ private:
         std::vector<std::uint8_t>& bytes = work_.bytes;
         bytes.clear();
         // A line that fails gives neither bytes nor relocations.
-        const std::size_t relocations_before = relocations_.size();
+        const std::size_t relocations_before = relocation_count_;
         bool failed = false;
         for (const std::string_view item : work_.items) {
             if (is_string_item(item)) {
@@ -518,12 +539,12 @@ private:
                     operand_error(n, "value " + std::to_string(v) + " does not fit a word");
                     failed = true;
                 }
-                if (value->addresses == 1) relocations_.push_back(static_cast<std::uint16_t>(line.address + at));
+                if (value->addresses == 1) relocate(line.address + static_cast<std::uint32_t>(at));
                 bytes[at] = static_cast<std::uint8_t>(v & 0xFF);
                 bytes[at + 1] = static_cast<std::uint8_t>(v >> 8 & 0xFF);
             } else {
                 if (value->addresses != 0) {
-                    operand_error(n, "'" + std::string(item) + "' is an address, which does not fit a byte");
+                    not_a_byte_error(n, item);
                     failed = true;
                 } else if (v < -0x80 || v > 0xFF) {
                     operand_error(n, "value " + std::to_string(v) + " does not fit a byte");
@@ -533,7 +554,7 @@ private:
             }
         }
         if (failed) {
-            relocations_.resize(relocations_before);
+            relocation_count_ = relocations_before;
             return;
         }
         put(line.address, bytes.data(), bytes.size());
@@ -658,8 +679,7 @@ private:
         const WordPlace place = word_place(encoding.encoded->word_position, encoding.kinds, ops);
         for (std::size_t i = 0; i < ops.count; ++i) {
             if (place.not_fitting[i]) {
-                operand_error(line.number,
-                              "'" + std::string(ops.forms[i].expression) + "' is an address, which does not fit a byte");
+                not_a_byte_error(line.number, ops.forms[i].expression);
             }
         }
         return EncodedLine{*encoding.encoded, place, encoding.kinds};
@@ -702,7 +722,7 @@ private:
         std::uint8_t* to = code_.data() + (address - origin()) + *word;
         to[0] = static_cast<std::uint8_t>(value.number & 0xFF);
         to[1] = static_cast<std::uint8_t>(value.number >> 8 & 0xFF);
-        if (value.addresses != 0) relocations_.push_back(static_cast<std::uint16_t>(address + *word));
+        if (value.addresses != 0) relocate(address + *word);
         return true;
     }
 
@@ -736,7 +756,7 @@ private:
 
     void take_bytes(std::uint32_t address, const EncodedLine& line) {
         put(address, line.encoded);
-        if (line.place.relocated_at) relocations_.push_back(static_cast<std::uint16_t>(address + *line.place.relocated_at));
+        if (line.place.relocated_at) relocate(address + *line.place.relocated_at);
     }
 
     void check_size_line() {
