@@ -160,9 +160,9 @@ void evaluate(std::string_view text, const SymbolTable& symbols, std::int32_t do
     e.error.clear();
     // A name alone, the most common operand, is looked up at once by its
     // key when the key is the whole name; a longer one is a term as any.
-    if (!text.empty() && text.size() <= longest_keyed_name && is_name_start(text[0]) &&
-        std::all_of(text.begin() + 1, text.end(), is_name_char)) {
-        e.name_key = name_key(text);
+    const ShortNameRead read = text.size() <= longest_keyed_name ? read_short_name(text) : ShortNameRead{};
+    if ((read.classes & name_char_class) != 0 && is_name_start(text[0])) {
+        e.name_key = read.key;
         const Symbol* found = find_symbol(symbols, text, e.name_key);
         if (!found || !found->known) {
             e.undefined.push_back(text);

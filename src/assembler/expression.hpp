@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "assembler/listing_syntax.hpp"
+
 namespace murke {
 
 struct Value {
@@ -57,30 +59,46 @@ inline constexpr std::uint64_t long_name_bit = std::uint64_t{1} << 63;
 // The key of a name longer than eight characters, see name_key.
 std::uint64_t long_name_key(std::string_view name);
 
-// The key of a name (name characters only): up to eight characters, the
-// name itself, its first character in the lowest byte, each with bit 5
-// cleared, which maps no two name characters to one byte but a letter's two
-// cases, and none to 0, and with bit 7 cleared, which no name character has
-// (and the compiler then knows of the key). A longer name's characters are
-// folded into a key with bit 63 set, which no shorter name's has. Inline, and a name of four to eight characters read as two words that
-// overlap, a shorter one as its first, middle and last characters: it is
-// made for every label and every name operand.
-inline std::uint64_t name_key(std::string_view name) {
+// A name of one to eight characters read at fixed places that cover it:
+// four characters from each end (which overlap) when it has four or more,
+// else its first, middle and last, so that no loop runs over it. `key` is
+// its key (see name_key), `classes` those that all its characters have.
+struct ShortNameRead {
+    std::uint64_t key = 0;
+    std::uint8_t classes = 0;
+};
+inline ShortNameRead read_short_name(std::string_view name) {
     const std::size_t n = name.size();
-    if (n > longest_keyed_name) return long_name_key(name);
     const auto* const p = reinterpret_cast<const std::uint8_t*>(name.data());
     const auto byte = [p](std::size_t i) { return std::uint64_t{p[i]}; };
     const auto word = [p](std::size_t i) {
         const std::uint8_t* q = p + i;
         return std::uint64_t{q[0]} | std::uint64_t{q[1]} << 8 | std::uint64_t{q[2]} << 16 | std::uint64_t{q[3]} << 24;
     };
-    std::uint64_t key = 0;
+    const auto classes = [p](std::size_t i) { return char_classes[p[i]]; };
+    ShortNameRead read;
     if (n >= 4) {
-        key = word(0) | word(n - 4) << 8 * (n - 4);
+        read.key = word(0) | word(n - 4) << 8 * (n - 4);
+        read.classes = classes(0) & classes(1) & classes(2) & classes(3) & classes(n - 4) & classes(n - 3) &
+                       classes(n - 2) & classes(n - 1);
     } else if (n > 0) {
-        key = byte(0) | byte(n / 2) << 8 * (n / 2) | byte(n - 1) << 8 * (n - 1);
+        read.key = byte(0) | byte(n / 2) << 8 * (n / 2) | byte(n - 1) << 8 * (n - 1);
+        read.classes = classes(0) & classes(n / 2) & classes(n - 1);
     }
-    return key & 0x5F5F5F5F5F5F5F5Fu;
+    read.key &= 0x5F5F5F5F5F5F5F5Fu;
+    return read;
+}
+
+// The key of a name (name characters only): up to eight characters, the
+// name itself, its first character in the lowest byte, each with bit 5
+// cleared, which maps no two name characters to one byte but a letter's two
+// cases, and none to 0, and with bit 7 cleared, which no name character has
+// (and the compiler then knows of the key). A longer name's characters are
+// folded into a key with bit 63 set, which no shorter name's has. Inline: it
+// is made for every label and every name operand.
+inline std::uint64_t name_key(std::string_view name) {
+    if (name.size() > longest_keyed_name) return long_name_key(name);
+    return read_short_name(name).key;
 }
 
 // Whether the long name of `slot`, whose key is that of `name`, is `name`;
