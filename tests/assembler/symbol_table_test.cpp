@@ -2,6 +2,8 @@
 // text beyond, and found in either case, however the table grows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,30 @@ TEST(SymbolTable, EveryNameStaysFoundAsTheTableGrows) {
             const Symbol* found = find_symbol(table, upper_text(names[i]));
             ASSERT_NE(found, nullptr) << names[i];
             EXPECT_EQ(found->line, i);
+        }
+    }
+}
+
+// An operand of up to eight characters is a name alone, looked up by its key,
+// only when every one of its characters is a name character: one that is not,
+// at any place, makes it an expression, here a malformed one. Each text lies
+// in a buffer of its exact size, so that a read beyond it is caught.
+TEST(SymbolTable, AShortOperandIsANameAloneOnlyWhenAllItsCharactersAre) {
+    const SymbolTable table;
+    Evaluation e;
+    for (std::size_t length = 1; length <= longest_keyed_name; ++length) {
+        const auto text = std::make_unique<char[]>(length);
+        const std::string_view operand(text.get(), length);
+        std::fill_n(text.get(), length, 'A');
+        evaluate(operand, table, 0, e);
+        EXPECT_EQ(e.name_key, name_key(operand)) << operand;
+        ASSERT_EQ(e.undefined.size(), 1u) << operand;
+        for (std::size_t at = 0; at < length; ++at) {
+            std::fill_n(text.get(), length, 'A');
+            text[at] = '.';
+            evaluate(operand, table, 0, e);
+            EXPECT_EQ(e.name_key, 0u) << operand;
+            EXPECT_FALSE(e.error.empty()) << operand;
         }
     }
 }
