@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <iterator>
 #include <unordered_map>
 #include <utility>
@@ -109,28 +110,49 @@ struct PendingEqu {
 class SetForms {
 public:
     const SetForm* find(const FormKey& key) const {
-        for (std::size_t i = first_slot(key); slots_[i].key.head != 0; i = (i + 1) & mask) {
+        for (std::size_t i = first_slot(key); slots_[i].key.head != 0; i = (i + 1) & mask()) {
             if (slots_[i].key == key) return &slots_[i];
         }
         return nullptr;
     }
 
-    // Kept while fewer than half the slots are used; beyond that a form is
-    // encoded every time.
+    // Kept while fewer than half of at most `most_slots` slots are used;
+    // beyond that a form is encoded every time. The slots start few and
+    // grow fourfold, so that the few forms of most listings take little
+    // memory, which stays in the cache.
     void add(const SetForm& form) {
-        if (2 * (count_ + 1) > slots_.size()) return;
-        std::size_t i = first_slot(form.key);
-        while (slots_[i].key.head != 0 && slots_[i].key != form.key) i = (i + 1) & mask;
-        if (slots_[i].key.head == 0) ++count_;
-        slots_[i] = form;
+        if (2 * (count_ + 1) > slots_.size()) {
+            if (slots_.size() == most_slots) return;
+            grow();
+        }
+        SetForm& slot = slots_[slot_of(form.key)];
+        if (slot.key.head == 0) ++count_;
+        slot = form;
     }
 
 private:
-    static constexpr std::size_t mask = 1023;
-    static std::size_t first_slot(const FormKey& key) {
-        return static_cast<std::size_t>(((key.operands ^ key.head) * 0x9E3779B97F4A7C15u) >> 54);
+    static constexpr std::size_t most_slots = 1024;
+    std::size_t mask() const { return slots_.size() - 1; }
+    std::size_t first_slot(const FormKey& key) const {
+        return static_cast<std::size_t>(((key.operands ^ key.head) * 0x9E3779B97F4A7C15u) >> (64 - size_bits_));
     }
-    std::array<SetForm, mask + 1> slots_{};
+    // The slot of `key`, or the free slot where it belongs.
+    std::size_t slot_of(const FormKey& key) const {
+        std::size_t i = first_slot(key);
+        while (slots_[i].key.head != 0 && slots_[i].key != key) i = (i + 1) & mask();
+        return i;
+    }
+    void grow() {
+        std::vector<SetForm> old(4 * slots_.size());
+        old.swap(slots_);
+        size_bits_ += 2;
+        for (const SetForm& form : old) {
+            if (form.key.head != 0) slots_[slot_of(form.key)] = form;
+        }
+    }
+    static_assert(std::has_single_bit(most_slots));
+    std::vector<SetForm> slots_ = std::vector<SetForm>(16);
+    unsigned size_bits_ = 4;
     std::size_t count_ = 0;
 };
 
