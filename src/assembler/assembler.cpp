@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <iterator>
 #include <unordered_map>
 #include <utility>
@@ -122,7 +121,7 @@ public:
     // memory, which stays in the cache.
     void add(const SetForm& form) {
         if (2 * (count_ + 1) > slots_.size()) {
-            if (slots_.size() == most_slots) return;
+            if (slots_.size() >= most_slots) return;
             grow();
         }
         SetForm& slot = slots_[slot_of(form.key)];
@@ -150,9 +149,9 @@ private:
             if (form.key.head != 0) slots_[slot_of(form.key)] = form;
         }
     }
-    static_assert(std::has_single_bit(most_slots));
-    std::vector<SetForm> slots_ = std::vector<SetForm>(16);
-    unsigned size_bits_ = 4;
+    static constexpr unsigned first_size_bits = 4;
+    std::vector<SetForm> slots_ = std::vector<SetForm>(std::size_t{1} << first_size_bits);
+    unsigned size_bits_ = first_size_bits;
     std::size_t count_ = 0;
 };
 
@@ -309,7 +308,8 @@ private:
     void operand_error(std::size_t line, std::string text) {
         (finishing_ ? later_messages_ : operand_messages_).push_back(error_at(line, std::move(text)));
     }
-    // Out of line, as define's messages.
+    // An address where only a byte fits, in a DB item or an operand: built
+    // out of line, as it is seldom.
     [[gnu::noinline, gnu::cold]] void not_a_byte_error(std::size_t line, std::string_view operand) {
         operand_error(line, "'" + std::string(operand) + "' is an address, which does not fit a byte");
     }
@@ -373,20 +373,15 @@ private:
         static_assert(std::ranges::all_of(register_names, short_enough) &&
                       std::ranges::all_of(condition_names, short_enough));
         if (name.size() <= longest_register_name && is_register_name(name)) {
-            register_label_error(name, line);
+            definition_error(line, upper_text(name) + " is a register or condition name, not a label");
             return false;
         }
         const auto [symbol, fresh] = add_symbol(work_.symbols, name, Symbol{value, known, line});
-        if (!fresh) defined_again_error(name, line, symbol->line);
+        if (!fresh) {
+            definition_error(line, "label " + upper_text(name) + " is already defined at line " +
+                                       std::to_string(symbol->line));
+        }
         return fresh;
-    }
-    // The messages of define, out of line: their strings would make every
-    // definition save and restore the registers that only they need.
-    [[gnu::noinline, gnu::cold]] void register_label_error(std::string_view name, std::size_t line) {
-        definition_error(line, upper_text(name) + " is a register or condition name, not a label");
-    }
-    [[gnu::noinline, gnu::cold]] void defined_again_error(std::string_view name, std::size_t line, std::size_t first) {
-        definition_error(line, "label " + upper_text(name) + " is already defined at line " + std::to_string(first));
     }
 
     void external(const SourceStatement& s, std::size_t n) {
