@@ -366,13 +366,7 @@ private:
 
     // `name` points into the listing, which outlives the table.
     bool define(std::string_view name, Value value, std::size_t line, bool known = true) {
-        // Register and condition names are of at most three characters: a
-        // longer label, most of them, is not looked up among them.
-        constexpr std::size_t longest_register_name = 3;
-        constexpr auto short_enough = [](std::string_view n) { return n.size() <= longest_register_name; };
-        static_assert(std::ranges::all_of(register_names, short_enough) &&
-                      std::ranges::all_of(condition_names, short_enough));
-        if (name.size() <= longest_register_name && is_register_name(name)) {
+        if (is_register_name(name)) {
             definition_error(line, upper_text(name) + " is a register or condition name, not a label");
             return false;
         }

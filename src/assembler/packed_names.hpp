@@ -1,13 +1,11 @@
 // A table of names of up to eight characters, packed into one number each
 // (packed_name), built at compile time, that finds one in a step or two: the
-// lookups that the assembler makes on every line (mnemonics, registers).
+// lookup of every line's word (directives and mnemonics).
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "assembler/listing_syntax.hpp"
@@ -23,19 +21,10 @@ public:
         std::size_t i = first_slot(key);
         while (slots_[i].length != 0) i = (i + 1) & mask;
         slots_[i] = {key, static_cast<std::uint8_t>(name.size()), value};
-        longest_ = std::max(longest_, name.size());
     }
 
-    constexpr std::optional<Value> find(std::string_view name) const {
-        if (const Value* const value = lookup(name)) return *value;
-        return std::nullopt;
-    }
-    // The value in place, or nullptr: nothing is copied.
-    constexpr const Value* lookup(std::string_view name) const {
-        if (name.empty() || name.size() > longest_) return nullptr;
-        return lookup(packed_name(name), name.size());
-    }
-    // The same for a name of `length` characters that packs into `key`.
+    // The value of the name of `length` characters that packs into `key`, in
+    // place, or nullptr; a longer name than any of the table's is none.
     constexpr const Value* lookup(std::uint64_t key, std::size_t length) const {
         for (std::size_t i = first_slot(key); slots_[i].length != 0; i = (i + 1) & mask) {
             if (slots_[i].key == key && slots_[i].length == length) return &slots_[i].value;
@@ -54,7 +43,6 @@ private:
         Value value{};
     };
     std::array<Slot, mask + 1> slots_{};
-    std::size_t longest_ = 0;
 };
 
 }  // namespace murke
