@@ -25,20 +25,26 @@ bool locale_name_says_utf8(std::string_view name) {
     return is_utf8_codeset(codeset);
 }
 
-// Only the character class category is needed; a locale whose other parts
-// are not installed must not take it away.
+// The first of the variables that is set names the locale of the character
+// classes, as setlocale(3) takes them. A name that gives its codeset, C and
+// POSIX decide by themselves, installed or not; only a name without one (an
+// alias, a bare language) needs the installed locale, whose loading costs a
+// run of a small file more than its listing.
 MessageCharset locale_message_charset() {
-    if (std::setlocale(LC_CTYPE, "") != nullptr) {
-        return is_utf8_codeset(nl_langinfo(CODESET)) ? MessageCharset::utf8 : MessageCharset::shift_jis;
-    }
-    // A locale that is not installed (common in containers) still names the
-    // terminal's character set: the first of the variables that is set.
+    std::string_view name;
     for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
         const char* value = std::getenv(variable);
         if (value != nullptr && *value != '\0') {
-            return locale_name_says_utf8(value) ? MessageCharset::utf8 : MessageCharset::shift_jis;
+            name = value;
+            break;
         }
     }
+    const bool decides_itself = name.empty() || name == "C" || name == "POSIX" ||
+                                (name.find('.') != std::string_view::npos && name.find('/') == std::string_view::npos);
+    if (decides_itself) return locale_name_says_utf8(name) ? MessageCharset::utf8 : MessageCharset::shift_jis;
+    // Only the character class category is needed; a locale whose other
+    // parts are not installed must not take it away.
+    if (std::setlocale(LC_CTYPE, "") != nullptr && is_utf8_codeset(nl_langinfo(CODESET))) return MessageCharset::utf8;
     return MessageCharset::shift_jis;
 }
 

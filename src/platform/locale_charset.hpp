@@ -7,10 +7,11 @@
 
 namespace murke {
 
-// Sets the program's character classes from the environment and answers
-// UTF-8 when their character set is UTF-8, Shift-JIS for every other (the C
-// locale included). When the environment names a locale that is not
-// installed, its name decides (see `locale_name_says_utf8`).
+// UTF-8 when the character set of the environment's locale is UTF-8,
+// Shift-JIS for every other (the C locale included). A locale name that gives
+// its codeset decides by itself (see `locale_name_says_utf8`); one without
+// is looked up among the installed locales, setting the program's character
+// classes.
 MessageCharset locale_message_charset();
 
 // Whether the codeset part of a locale name ("en_US.UTF-8@euro") reads UTF-8

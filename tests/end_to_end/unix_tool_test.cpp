@@ -143,6 +143,7 @@ TEST(UnixTool, MessagesFollowTheCharacterSetOfALocaleThatIsNotInstalled) {
         {{{"LANG", "C.UTF-8"}, {"LC_MESSAGES", "xx_YY.UTF-8"}}, MessageCharset::utf8},
         {{{"LANG", "xx_YY.EUC-JP"}}, MessageCharset::shift_jis},
         {{{"LANG", "POSIX"}}, MessageCharset::shift_jis},
+        {{{"LANG", "xx_YY"}}, MessageCharset::shift_jis},
     };
     for (const Case& c : cases) {
         const ProcessResult r = run_binary({"nosuch"}, dir.path(), "C", [&] {
