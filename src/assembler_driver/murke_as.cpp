@@ -14,6 +14,7 @@
 
 #include "assembler/assembler.hpp"
 #include "assembler/check.hpp"
+#include "platform/new_file.hpp"
 
 namespace murke {
 
@@ -166,16 +167,16 @@ std::optional<std::string> write_output(const std::string& name, const std::vect
         if (fs::is_directory(status)) return "is a directory";
         return write_bytes(target, bytes, std::ios::out) ? std::nullopt : std::optional<std::string>("cannot write it");
     }
+    // The temporary is made only under a name that nothing holds yet, so
+    // that a link placed beside the target is never written through.
     fs::path temporary;
     for (int n = 0;; ++n) {
         temporary = target;
         temporary += ".murke-as-" + std::to_string(n);
-        if (!fs::exists(temporary, ec)) break;
+        const NewFile made = write_new_file(name_of(temporary), bytes);
+        if (made == NewFile::written) break;
+        if (made == NewFile::failed) return "cannot write " + name_of(temporary);
         if (n == 999) return "cannot find a free name for the temporary file beside it";
-    }
-    if (!write_bytes(temporary, bytes, std::ios::out | std::ios::trunc)) {
-        fs::remove(temporary, ec);
-        return "cannot write " + name_of(temporary);
     }
     if (fs::exists(status)) fs::permissions(temporary, status.permissions(), ec);
     fs::rename(temporary, target, ec);

@@ -92,6 +92,24 @@ TEST(MurkeAs, AFailedRunLeavesTheOutputAsItWas) {
     EXPECT_EQ(files_in(dir), 2u);  // no new file, no temporary one
 }
 
+// A link placed under the temporary's name, leading to a file that does not
+// exist yet, is neither written through nor removed: the temporary takes the
+// next free name.
+TEST(MurkeAs, TheTemporaryFileIsNeverALinkSomeonePlaced) {
+    TempDir dir;
+    write_file(dir.file("f.asm"), good);
+    std::error_code no_symlink;
+    std::filesystem::create_symlink(dir.file("victim"), dir.file("f.crl.murke-as-0"), no_symlink);
+    if (no_symlink) GTEST_SKIP() << "no symbolic links here";
+    const Outcome r = run({dir.file("f.asm"), "-o", dir.file("f.crl")});
+    EXPECT_EQ(r.status, 0) << r.errors;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("victim")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("f.crl.murke-as-0")));
+    const auto expected = crl_of({{"F", {"G"}, {0x21, 6, 0, 0xCD, 3, 0, 0xC9}, {7, 10}}});
+    EXPECT_EQ(read_file(dir.file("f.crl")), std::string(expected.begin(), expected.end()));
+    EXPECT_EQ(files_in(dir), 3u);
+}
+
 TEST(MurkeAs, StandardInputAndSeveralListings) {
     TempDir dir;
     write_file(dir.file("h.asm"), "\tFUNCTION\tH\n\tNOP\n\tENDFUNC\n");
