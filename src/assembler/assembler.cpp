@@ -370,10 +370,10 @@ private:
             definition_error(line, upper_text(name) + " is a register or condition name, not a label");
             return false;
         }
-        const auto [symbol, fresh] = add_symbol(work_.symbols, name, Symbol{value, known, line});
+        const auto [symbol, fresh] = add_symbol(work_.symbols, name, Symbol{value, known}, line);
         if (!fresh) {
             definition_error(line, "label " + upper_text(name) + " is already defined at line " +
-                                       std::to_string(symbol->line));
+                                       std::to_string(symbol_line(work_.symbols, *symbol)));
         }
         return fresh;
     }
@@ -444,7 +444,7 @@ private:
                 if (state[i] == State::worked_out) continue;
                 state[i] = State::worked_out;
                 if (e.undefined.empty()) {
-                    *find_symbol(work_.symbols, p.name) = {e.value, true, p.line};
+                    *find_symbol(work_.symbols, p.name) = {e.value, true};
                     continue;
                 }
                 for (const std::string_view name : e.undefined) {

@@ -45,6 +45,7 @@ void grow_symbols(SymbolTable& table) {
     std::vector<SymbolSlot> old(table.slots.empty() ? 256 : 4 * table.slots.size());
     old.swap(table.slots);
     table.symbols.reserve(table.slots.size() / 2);
+    table.lines.reserve(table.slots.size() / 2);
     table.size_bits = static_cast<unsigned>(std::countr_zero(table.slots.size()));
     const std::size_t mask = table.slots.size() - 1;
     for (const SymbolSlot& slot : old) {
@@ -71,6 +72,7 @@ std::uint64_t long_name_key(std::string_view name) {
 
 void clear_symbols(SymbolTable& table) {
     table.symbols.clear();
+    table.lines.clear();
     table.long_names.clear();
     if (++table.generation != 0) return;
     // After 2^32 generations the old ones would come back: start afresh.

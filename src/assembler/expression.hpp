@@ -23,7 +23,6 @@ struct Value {
 struct Symbol {
     Value value;
     bool known = false;  // an EQU whose value is not worked out yet is not
-    std::size_t line = 0;
 };
 
 // Names to symbols: the symbols in the order they were added, and an index
@@ -48,6 +47,9 @@ struct LongName {
 struct SymbolTable {
     std::vector<SymbolSlot> slots;  // a power of two in size, at most half in use
     std::vector<Symbol> symbols;  // those of the generation at hand
+    // The line of each symbol's definition, apart from the symbols, which
+    // every lookup reads: they stay half as large.
+    std::vector<std::size_t> lines;
     std::vector<LongName> long_names;  // of the generation at hand, in the order of their symbols
     unsigned size_bits = 0;
     std::uint32_t generation = 1;
@@ -124,6 +126,10 @@ inline std::size_t symbol_slot(const SymbolTable& table, std::string_view name, 
 }
 
 void clear_symbols(SymbolTable& table);
+// The line where `symbol`, one of the table's, was defined.
+inline std::size_t symbol_line(const SymbolTable& table, const Symbol& symbol) {
+    return table.lines[static_cast<std::size_t>(&symbol - table.symbols.data())];
+}
 // The symbol of `name`, whose key is `key`, or null.
 inline const Symbol* find_symbol(const SymbolTable& table, std::string_view name, std::uint64_t key) {
     if (table.slots.empty()) return nullptr;
@@ -134,9 +140,10 @@ const Symbol* find_symbol(const SymbolTable& table, std::string_view name);
 Symbol* find_symbol(SymbolTable& table, std::string_view name);
 // Room for more symbols: more slots, the slots in use placed anew.
 void grow_symbols(SymbolTable& table);
-// The symbol of `name`, added with `symbol` when it is new; true when added.
-// Adding may move every symbol. Inline, as the probe.
-inline std::pair<Symbol*, bool> add_symbol(SymbolTable& table, std::string_view name, const Symbol& symbol) {
+// The symbol of `name`, added with `symbol`, defined at `line`, when it is
+// new; true when added. Adding may move every symbol. Inline, as the probe.
+inline std::pair<Symbol*, bool> add_symbol(SymbolTable& table, std::string_view name, const Symbol& symbol,
+                                           std::size_t line) {
     const std::size_t count = table.symbols.size();
     if (2 * (count + 1) > table.slots.size()) grow_symbols(table);
     const std::uint64_t key = name_key(name);
@@ -145,6 +152,7 @@ inline std::pair<Symbol*, bool> add_symbol(SymbolTable& table, std::string_view 
     slot = {key, table.generation, static_cast<std::uint32_t>(count)};
     if ((key & long_name_bit) != 0) table.long_names.push_back({name, static_cast<std::uint32_t>(count)});
     table.symbols.push_back(symbol);
+    table.lines.push_back(line);
     return {&table.symbols.back(), true};
 }
 

@@ -35,9 +35,9 @@ TEST(SymbolTable, NamesAreToldApartAndFoundInEitherCase) {
     SymbolTable table;
     clear_symbols(table);
     for (std::size_t i = 0; i < distinct_names.size(); ++i) {
-        const auto [symbol, fresh] = add_symbol(table, distinct_names[i], Symbol{{}, true, i});
+        const auto [symbol, fresh] = add_symbol(table, distinct_names[i], Symbol{{}, true}, i);
         EXPECT_TRUE(fresh) << distinct_names[i];
-        EXPECT_EQ(symbol->line, i);
+        EXPECT_EQ(symbol_line(table, *symbol), i);
     }
     std::vector<std::string> lower;
     for (const std::string& name : distinct_names) lower.push_back(lower_text(name));
@@ -45,12 +45,12 @@ TEST(SymbolTable, NamesAreToldApartAndFoundInEitherCase) {
         for (const std::string& name : {distinct_names[i], lower[i]}) {
             const Symbol* found = find_symbol(table, name);
             ASSERT_NE(found, nullptr) << name;
-            EXPECT_EQ(found->line, i) << name;
+            EXPECT_EQ(symbol_line(table, *found), i) << name;
             EXPECT_EQ(find_symbol(table, name, name_key(name)), found) << name;
         }
-        const auto [again, fresh] = add_symbol(table, lower[i], Symbol{{}, true, 999});
+        const auto [again, fresh] = add_symbol(table, lower[i], Symbol{{}, true}, 999);
         EXPECT_FALSE(fresh) << lower[i];
-        EXPECT_EQ(again->line, i) << lower[i];
+        EXPECT_EQ(symbol_line(table, *again), i) << lower[i];
     }
     for (const std::string_view absent : {"B", "ABCDE", "ABCDEFG", "ABCDEFGHK", "ABCDEFGHIJKLMNO", "Z0002", "A1"}) {
         EXPECT_EQ(find_symbol(table, absent), nullptr) << absent;
@@ -66,12 +66,12 @@ TEST(SymbolTable, EveryNameStaysFoundAsTheTableGrows) {
     for (int round = 0; round < 2; ++round) {
         clear_symbols(table);
         for (std::size_t i = 0; i < names.size(); ++i) {
-            EXPECT_TRUE(add_symbol(table, names[i], Symbol{{}, true, i}).second) << names[i];
+            EXPECT_TRUE(add_symbol(table, names[i], Symbol{{}, true}, i).second) << names[i];
         }
         for (std::size_t i = 0; i < names.size(); ++i) {
             const Symbol* found = find_symbol(table, upper_text(names[i]));
             ASSERT_NE(found, nullptr) << names[i];
-            EXPECT_EQ(found->line, i);
+            EXPECT_EQ(symbol_line(table, *found), i);
         }
     }
 }
