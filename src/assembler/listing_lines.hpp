@@ -1,6 +1,6 @@
-// The lines of a listing, from its text in memory or read from a byte
-// source in pieces, so that a large listing is never held whole: a piece is kept while
-// a line given out of it may still be looked at, and then used again.
+// The lines of a listing, from its text in memory or read from a byte source
+// in pieces, so that a large listing is never held whole: a piece is kept
+// while a line given out of it may still be looked at, and then used again.
 #pragma once
 
 #include <cstddef>

@@ -4,7 +4,6 @@
 #include "assembler_driver/murke_as.hpp"
 
 #include <algorithm>
-#include <array>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -18,9 +17,6 @@
 namespace murke {
 
 namespace {
-
-// File names arrive in UTF-8 on every system (Windows gives the program wide
-// arguments, which its start converts), and the platform's calls take them so.
 
 constexpr std::string_view usage =
     "Usage: murke-as LISTING... -o OUT.CRL [--check ORIGINAL.CRL]\n"
@@ -86,11 +82,13 @@ bool same_file(const std::string& a, const std::string& b) {
     return a == b;
 }
 
-// Everything `in` holds, read straight into `bytes` in blocks that grow,
-// so that a CRL file (64 KiB at most) takes one read. False when a read failed.
+// Everything `in` holds, read straight into `bytes` in blocks that grow.
+// The first has room for a CRL file of 64 KiB and one byte more, so that
+// such a file takes one read, which comes back short. False when a read failed.
 bool read_all(ByteSource& in, std::vector<std::uint8_t>& bytes) {
+    constexpr std::size_t first_block = 65536 + 1;
     std::size_t filled = 0;
-    bytes.resize(65536 + 1);
+    bytes.resize(first_block);
     for (;;) {
         const std::size_t wanted = bytes.size() - filled;
         const ReadResult got = in.read(std::span(bytes).subspan(filled));

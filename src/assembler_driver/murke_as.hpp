@@ -11,7 +11,8 @@
 namespace murke {
 
 // The standard streams of a run. `output` takes --help, --version and the
-// lines of --check; `errors` the messages. Both are flushed before the run ends.
+// lines of --check; `errors` the messages. The run flushes what it writes to
+// them before it returns, the messages before any output.
 struct AssemblerStreams {
     ByteSource& input;  // read for the listing "-"
     TextOutput& output;

@@ -24,8 +24,8 @@ private:
             bytes += c;
         }
         // A process started without the handle has none to write to.
-        return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE &&
-               write_to_handle(handle_, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+        const std::span out(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE && write_to_handle(handle_, out);
     }
 
     HANDLE handle_;
@@ -33,7 +33,12 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TextOutput> standard_output_text() { return std::make_unique<HandleText>(GetStdHandle(STD_OUTPUT_HANDLE)); }
-std::unique_ptr<TextOutput> standard_error_text() { return std::make_unique<HandleText>(GetStdHandle(STD_ERROR_HANDLE)); }
+std::unique_ptr<TextOutput> standard_output_text() {
+    return std::make_unique<HandleText>(GetStdHandle(STD_OUTPUT_HANDLE));
+}
+
+std::unique_ptr<TextOutput> standard_error_text() {
+    return std::make_unique<HandleText>(GetStdHandle(STD_ERROR_HANDLE));
+}
 
 }  // namespace murke
