@@ -1,16 +1,16 @@
 // libFuzzer target: the assembler on arbitrary listing text. Every input
 // ends in a file or in errors with a text, never both, and a file that is
 // written reads back as the functions that were assembled. The same text
-// read from a stream in small pieces (1 to 497 bytes, the first byte
+// read from a byte source in small pieces (1 to 497 bytes, the first byte
 // chooses) gives the same file and the same messages as the text held whole.
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "assembler/assembler.hpp"
 #include "assembler/check.hpp"
 #include "assembler/listing_lines.hpp"
+#include "support/memory_streams.hpp"
 
 namespace {
 
@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (murke::has_errors(assembly) != assembly.file.empty()) std::abort();
 
-    std::istringstream stream(text);
-    murke::ListingLines pieces(stream, size == 0 ? 1 : 1 + data[0] % 32 * 16);
+    murke::test::TextSource source(text);
+    murke::ListingLines pieces(source, size == 0 ? 1 : 1 + data[0] % 32 * 16);
     murke::Assembler assembler;
     assembler.add_listing("f.asm", pieces);
     const murke::Assembly read_in_pieces = std::move(assembler).finish();

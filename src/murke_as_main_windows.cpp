@@ -1,8 +1,6 @@
-// The murke-as command on Windows: arguments as UTF-8, listings read as bytes.
-#include <fcntl.h>
-#include <io.h>
-
-#include <iostream>
+// The murke-as command on Windows: arguments as UTF-8, listings read as bytes
+// (standard input's handle is read directly: no end at its first 1AH, and
+// listings joined behind an end mark are read on).
 #include <string>
 #include <vector>
 
@@ -10,9 +8,9 @@
 #include "platform/windows/program_entry.hpp"
 
 int wmain(int argc, wchar_t** argv) {
-    // In text mode standard input would end at its first 1AH, and listings
-    // joined behind an end mark would be lost.
-    _setmode(_fileno(stdin), _O_BINARY);
     const std::vector<std::string> arguments = murke::utf8_arguments(argc, argv);
-    return murke::run_murke_as(arguments, {std::cin, std::cout, std::cerr});
+    const auto input = murke::standard_input_source();
+    const auto output = murke::standard_output_text();
+    const auto errors = murke::standard_error_text();
+    return murke::run_murke_as(arguments, {*input, *output, *errors});
 }

@@ -2,13 +2,14 @@
 #include "assembler/listing_lines.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace murke {
 
 ListingLines::ListingLines(std::string_view text) : text_(text), ended_(true) {}
 
-ListingLines::ListingLines(std::istream& in, std::size_t piece_size) : in_(&in), piece_size_(piece_size) {}
+ListingLines::ListingLines(ByteSource& in, std::size_t piece_size) : in_(&in), piece_size_(piece_size) {}
 
 ListingLines::Piece ListingLines::take_piece(std::size_t at_least) {
     const auto big_enough = std::find_if(spare_.begin(), spare_.end(), [&](const Piece& p) { return p.size >= at_least; });
@@ -36,12 +37,14 @@ bool ListingLines::read_more(std::size_t& from) {
         from = 0;
     }
     Piece& last = in_use_.back();
-    in_->read(last.bytes.get() + last.filled, static_cast<std::streamsize>(last.size - last.filled));
-    const auto got = static_cast<std::size_t>(in_->gcount());
-    last.filled += got;
+    const std::size_t wanted = last.size - last.filled;
+    const ReadResult got = in_->read({reinterpret_cast<std::uint8_t*>(last.bytes.get()) + last.filled, wanted});
+    last.filled += got.count;
     text_ = std::string_view(last.bytes.get(), last.filled);
-    if (!*in_) ended_ = true;
-    return got != 0;
+    // A short read is the end, or a failure that ends the listing as well.
+    if (got.count < wanted) ended_ = true;
+    failed_ = got.failed;
+    return got.count != 0;
 }
 
 bool ListingLines::next_across_pieces(std::string_view& line) {

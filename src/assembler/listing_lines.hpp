@@ -1,13 +1,14 @@
-// The lines of a listing, from its text in memory or read from a stream in
-// pieces, so that a large listing is never held whole: a piece is kept while
-// a line given out of it may still be looked at, and then used again.
+// The lines of a listing, from its text in memory or read from a byte source
+// in pieces, so that a large listing is never held whole: a piece is kept
+// while a line given out of it may still be looked at, and then used again.
 #pragma once
 
 #include <cstddef>
-#include <istream>
 #include <memory>
 #include <string_view>
 #include <vector>
+
+#include "platform/byte_source.hpp"
 
 namespace murke {
 
@@ -16,7 +17,7 @@ public:
     explicit ListingLines(std::string_view text);
     // `in` is read in pieces of `piece_size` bytes (a line longer than a
     // piece gets a piece of its own).
-    explicit ListingLines(std::istream& in, std::size_t piece_size = 16384);
+    explicit ListingLines(ByteSource& in, std::size_t piece_size = 16384);
 
     // The next line, numbered from 1, without its line end and the end marks
     // 0x1A in front of it (listings joined behind one are read on); false
@@ -31,8 +32,8 @@ public:
     // No line given before the last one is looked at any more: their room
     // may be used again.
     void release_earlier();
-    // Whether the stream failed, not only ended.
-    bool failed() const { return in_ != nullptr && in_->bad(); }
+    // Whether a read failed, rather than the input ended.
+    bool failed() const { return failed_; }
 
 private:
     struct Piece {
@@ -54,17 +55,18 @@ private:
     static constexpr char end_mark = 0x1A;
 
     // Reads on into the last piece, or into a new one that takes over the
-    // unfinished line from `from`; false when the stream gave nothing more.
+    // unfinished line from `from`; false when the source gave nothing more.
     bool read_more(std::size_t& from);
     Piece take_piece(std::size_t at_least);
 
-    std::istream* in_ = nullptr;
+    ByteSource* in_ = nullptr;
     std::size_t piece_size_ = 0;
     std::vector<Piece> in_use_;  // the last is the one read on
     std::vector<Piece> spare_;
     std::string_view text_;      // the bytes of the last piece read so far
     std::size_t position_ = 0;   // in text_, of the next line
     bool ended_ = false;
+    bool failed_ = false;
 };
 
 }  // namespace murke

@@ -4,32 +4,19 @@
 #include "assembler_driver/murke_as.hpp"
 
 #include <algorithm>
-#include <array>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "assembler/assembler.hpp"
 #include "assembler/check.hpp"
+#include "platform/file_names.hpp"
 #include "platform/new_file.hpp"
 
 namespace murke {
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// File names arrive in UTF-8 on every system (Windows gives the program wide
-// arguments, which its start converts); a path made from the bytes alone
-// would read them in the ANSI code page there.
-fs::path path_of(const std::string& name) { return fs::path(std::u8string(name.begin(), name.end())); }
-std::string name_of(const fs::path& path) {
-    const std::u8string name = path.u8string();
-    return std::string(name.begin(), name.end());
-}
 
 constexpr std::string_view usage =
     "Usage: murke-as LISTING... -o OUT.CRL [--check ORIGINAL.CRL]\n"
@@ -54,14 +41,15 @@ struct Arguments {
 
 class Failure {
 public:
-    explicit Failure(std::ostream& errors) : errors_(errors) {}
+    explicit Failure(TextOutput& errors) : errors_(errors) {}
     int operator()(const std::string& where, const std::string& text) const {
-        errors_ << diagnostic_line({Diagnostic::Severity::error, where, 0, text}) << '\n';
+        errors_.write(diagnostic_line({Diagnostic::Severity::error, where, 0, text}) + '\n');
+        errors_.flush();
         return 1;
     }
 
 private:
-    std::ostream& errors_;
+    TextOutput& errors_;
 };
 
 std::optional<std::string> parse_arguments(std::span<const std::string> arguments, Arguments& a) {
@@ -86,104 +74,87 @@ std::optional<std::string> parse_arguments(std::span<const std::string> argument
 
 bool same_file(const std::string& a, const std::string& b) {
     if (a == standard_input || b == standard_input) return false;
-    std::error_code ec;
-    const bool equivalent = fs::equivalent(path_of(a), path_of(b), ec);
     // Two files that both exist are told apart by the system; only a name
-    // that does not exist yet is compared by its path.
-    if (!ec) return equivalent;
-    return fs::weakly_canonical(path_of(a), ec) == fs::weakly_canonical(path_of(b), ec) && !ec;
+    // that does not exist yet is compared as it stands.
+    const std::optional<FileIdentity> identity_a = file_identity(a);
+    const std::optional<FileIdentity> identity_b = file_identity(b);
+    if (identity_a && identity_b) return *identity_a == *identity_b;
+    return a == b;
 }
 
-// Everything `in` holds, read straight into `text` in large blocks; `expected`
-// is the size it is likely to have, so that a file takes one read.
-void read_all(std::istream& in, std::string& text, std::size_t expected = 0) {
-    constexpr std::size_t block = 65536;
-    text.clear();
+// Everything `in` holds, read straight into `bytes` in blocks that grow.
+// The first has room for a CRL file of 64 KiB and one byte more, so that
+// such a file takes one read, which comes back short. False when a read failed.
+bool read_all(ByteSource& in, std::vector<std::uint8_t>& bytes) {
+    constexpr std::size_t first_block = 65536 + 1;
     std::size_t filled = 0;
+    bytes.resize(first_block);
     for (;;) {
-        text.resize(std::max(text.size(), filled + std::max(block, expected + 1)));
-        in.read(text.data() + filled, static_cast<std::streamsize>(text.size() - filled));
-        filled += static_cast<std::size_t>(in.gcount());
-        if (!in) break;
-        expected = 2 * filled;
+        const std::size_t wanted = bytes.size() - filled;
+        const ReadResult got = in.read(std::span(bytes).subspan(filled));
+        filled += got.count;
+        if (got.failed) return false;
+        if (got.count < wanted) break;
+        bytes.resize(2 * bytes.size());
     }
-    text.resize(filled);
+    bytes.resize(filled);
+    return true;
 }
 
 // Opens the file `name` for reading into `in`, or says why it cannot.
-std::optional<std::string> open_file(const std::string& name, std::ifstream& in) {
-    std::error_code ec;
-    if (fs::is_directory(path_of(name), ec)) return "is a directory";
-    in.open(path_of(name), std::ios::binary);
+std::optional<std::string> open_file(const std::string& name, std::unique_ptr<ByteSource>& in) {
+    if (file_kind(name) == FileKind::directory) return "is a directory";
+    in = open_byte_source(name);
     if (!in) return "cannot open it";
     return std::nullopt;
 }
 
-std::optional<std::string> read_file(const std::string& name, std::istream& input, std::string& text) {
+std::optional<std::string> read_file(const std::string& name, ByteSource& input, std::vector<std::uint8_t>& bytes) {
     if (name == standard_input) {
-        read_all(input, text);
-        return input.bad() ? std::optional<std::string>("cannot read standard input") : std::nullopt;
+        return read_all(input, bytes) ? std::nullopt : std::optional<std::string>("cannot read standard input");
     }
-    std::ifstream in;
+    std::unique_ptr<ByteSource> in;
     if (const auto problem = open_file(name, in)) return problem;
-    std::error_code ec;
-    const std::uintmax_t size = fs::file_size(path_of(name), ec);
-    read_all(in, text, ec ? 0 : static_cast<std::size_t>(size));
-    if (in.bad()) return "cannot read it";
+    if (!read_all(*in, bytes)) return "cannot read it";
     return std::nullopt;
 }
 
 // Assembles the listing `name`, read in pieces as it goes.
-std::optional<std::string> add_listing(const std::string& name, std::istream& input, Assembler& assembler) {
+std::optional<std::string> add_listing(const std::string& name, ByteSource& input, Assembler& assembler) {
     if (name == standard_input) {
         ListingLines lines(input);
         assembler.add_listing("<stdin>", lines);
         return lines.failed() ? std::optional<std::string>("cannot read standard input") : std::nullopt;
     }
-    std::ifstream in;
+    std::unique_ptr<ByteSource> in;
     if (const auto problem = open_file(name, in)) return problem;
-    ListingLines lines(in);
+    ListingLines lines(*in);
     assembler.add_listing(name, lines);
     if (lines.failed()) return "cannot read it";
     return std::nullopt;
-}
-
-bool write_bytes(const fs::path& path, const std::vector<std::uint8_t>& bytes, std::ios::openmode mode) {
-    std::ofstream out(path, std::ios::binary | mode);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return !out.fail();
 }
 
 // Writes `bytes` to a new file beside `target` and renames it over the
 // target. A target that is no regular file (a device, a pipe) is written
 // directly; a symbolic link is followed, so the file it leads to is replaced.
 std::optional<std::string> write_output(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    std::error_code ec;
-    fs::path target = path_of(name);
-    if (fs::is_symlink(target, ec)) target = fs::weakly_canonical(target, ec);
-    const fs::file_status status = fs::status(target, ec);
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
-        if (fs::is_directory(status)) return "is a directory";
-        return write_bytes(target, bytes, std::ios::out) ? std::nullopt : std::optional<std::string>("cannot write it");
+    const std::string target = link_end(name);
+    const FileKind kind = file_kind(target);
+    if (kind == FileKind::directory) return "is a directory";
+    if (kind == FileKind::other) {
+        return write_existing_file(target, bytes) ? std::nullopt : std::optional<std::string>("cannot write it");
     }
     // The temporary is made only under a name that nothing holds yet, so
     // that a link placed beside the target is never written through.
-    fs::path temporary;
+    std::string temporary;
     for (int n = 0;; ++n) {
-        temporary = target;
-        temporary += ".murke-as-" + std::to_string(n);
-        const NewFile made = write_new_file(name_of(temporary), bytes);
+        temporary = target + ".murke-as-" + std::to_string(n);
+        const NewFile made = write_new_file(temporary, bytes);
         if (made == NewFile::written) break;
-        if (made == NewFile::failed) return "cannot write " + name_of(temporary);
+        if (made == NewFile::failed) return "cannot write " + temporary;
         if (n == 999) return "cannot find a free name for the temporary file beside it";
     }
-    if (fs::exists(status)) fs::permissions(temporary, status.permissions(), ec);
-    fs::rename(temporary, target, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
-        return "cannot replace it: " + ec.message();
-    }
+    if (const auto why = replace_file(temporary, target)) return "cannot replace it: " + *why;
     return std::nullopt;
 }
 
@@ -194,11 +165,11 @@ int run_murke_as(std::span<const std::string> arguments, AssemblerStreams stream
     if (!arguments.empty()) {
         const std::string& first = arguments[0];
         if (first == "--help" || first == "-h" || first == "-?") {
-            streams.output << usage;
+            streams.output.write(usage);
             return streams.output.flush() ? 0 : 1;
         }
         if (first == "--version" || first == "-V") {
-            streams.output << version;
+            streams.output.write(version);
             return streams.output.flush() ? 0 : 1;
         }
     }
@@ -220,23 +191,23 @@ int run_murke_as(std::span<const std::string> arguments, AssemblerStreams stream
             return fail(listing == standard_input ? "<stdin>" : listing, *problem);
         }
     }
-    std::string original;
+    std::vector<std::uint8_t> original;
     if (a.original) {
         if (const auto problem = read_file(*a.original, streams.input, original)) return fail(*a.original, *problem);
     }
 
     const Assembly assembly = std::move(assembler).finish();
-    for (const Diagnostic& d : assembly.diagnostics) streams.errors << diagnostic_line(d) << '\n';
+    for (const Diagnostic& d : assembly.diagnostics) streams.errors.write(diagnostic_line(d) + '\n');
+    streams.errors.flush();
     if (has_errors(assembly)) return 1;
     if (a.output) {
         if (const auto problem = write_output(*a.output, assembly.file)) return fail(*a.output, *problem);
     }
     if (!a.original) return 0;
-    const std::vector<std::uint8_t> original_bytes(original.begin(), original.end());
-    const CheckReport report = check_against(assembly.functions, original_bytes);
-    for (const std::string& line : report.lines) streams.output << line << '\n';
-    streams.output.flush();
-    return report.all_same && streams.output ? 0 : 1;
+    const CheckReport report = check_against(assembly.functions, original);
+    for (const std::string& line : report.lines) streams.output.write(line + '\n');
+    const bool written = streams.output.flush();
+    return report.all_same && written ? 0 : 1;
 }
 
 }  // namespace murke

@@ -2,16 +2,21 @@
 // against an original one.
 #pragma once
 
-#include <iosfwd>
 #include <span>
 #include <string>
 
+#include "platform/byte_source.hpp"
+#include "platform/text_output.hpp"
+
 namespace murke {
 
+// The standard streams of a run. `output` takes --help, --version and the
+// lines of --check; `errors` the messages. The run flushes what it writes to
+// them before it returns, the messages before any output.
 struct AssemblerStreams {
-    std::istream& input;  // read for the listing "-"
-    std::ostream& output;
-    std::ostream& errors;
+    ByteSource& input;  // read for the listing "-"
+    TextOutput& output;
+    TextOutput& errors;
 };
 
 // The exit status: 0 when the file was written or every function is the

@@ -88,19 +88,22 @@ int open_own_writer(int fd) {
     return -1;
 }
 
-std::size_t read_full(int fd, std::span<std::uint8_t> into) {
-    std::size_t count = 0;
-    while (count < into.size()) {
-        const ssize_t n = ::read(fd, into.data() + count, into.size() - count);
+ReadResult read_until_full(int fd, std::span<std::uint8_t> into) {
+    ReadResult result;
+    while (result.count < into.size()) {
+        const ssize_t n = ::read(fd, into.data() + result.count, into.size() - result.count);
         if (n > 0) {
-            count += static_cast<std::size_t>(n);
+            result.count += static_cast<std::size_t>(n);
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else {
+            result.failed = n < 0;
             break;
         }
     }
-    return count;
+    return result;
 }
+
+std::size_t read_full(int fd, std::span<std::uint8_t> into) { return read_until_full(fd, into).count; }
 
 }  // namespace murke

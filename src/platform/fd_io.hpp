@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/byte_source.hpp"
+
 namespace murke {
 
 // Writes every byte; false as soon as a write fails.
@@ -31,7 +33,10 @@ WriteResult write_until_interrupt(int fd, std::span<const std::uint8_t> bytes);
 // would hold for every process that shares it, such as the shell.
 int open_own_writer(int fd);
 
-// Reads until `into` is full, the end of the file or an error; gives the count read.
+// Reads until `into` is full, the end of the file or an error; gives the
+// count read, and whether an error ended it.
+ReadResult read_until_full(int fd, std::span<std::uint8_t> into);
+// The same where an error counts as the end: gives the count read.
 std::size_t read_full(int fd, std::span<std::uint8_t> into);
 
 }  // namespace murke

@@ -1,7 +1,9 @@
-// A file that this run makes itself, for its output to be renamed into place.
+// Writing a whole output file: one that this run makes itself, to be renamed
+// into place, or a device or pipe that is there already.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -16,5 +18,14 @@ enum class NewFile { written, name_taken, failed };
 // `failed` when it cannot be created or written; a file it created is then
 // removed again.
 NewFile write_new_file(const std::string& name, std::span<const std::uint8_t> bytes);
+
+// Writes `bytes` to the file `name` (UTF-8), which must exist: nothing is
+// created under the name. False when it cannot be opened or written.
+bool write_existing_file(const std::string& name, std::span<const std::uint8_t> bytes);
+
+// Renames `temporary` over `target`, which first gives it its permissions
+// when it exists. When that fails, `temporary` is removed and the answer
+// says why; nothing when it is done.
+std::optional<std::string> replace_file(const std::string& temporary, const std::string& target);
 
 }  // namespace murke

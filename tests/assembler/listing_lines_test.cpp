@@ -1,12 +1,12 @@
-// Lines read from a stream in small pieces are the lines of the whole text,
+// Lines read from a byte source in small pieces are the lines of the whole text,
 // and stay in place until they are let go.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <utility>
 
 #include "assembler/assembler.hpp"
 #include "assembler/listing_lines.hpp"
+#include "support/memory_streams.hpp"
 
 namespace murke::test {
 namespace {
@@ -35,7 +35,7 @@ TEST(ListingLines, PiecesGiveTheLinesOfTheWholeText) {
         ListingLines whole(text);
         const std::vector<std::string> expected = all_lines(whole);
         for (const std::size_t piece : {1, 2, 3, 5, 16384}) {
-            std::istringstream in(text);
+            TextSource in(text);
             ListingLines read(in, piece);
             EXPECT_EQ(all_lines(read), expected) << "piece " << piece << " text \"" << text << "\"";
             EXPECT_FALSE(read.failed());
@@ -46,7 +46,7 @@ TEST(ListingLines, PiecesGiveTheLinesOfTheWholeText) {
 TEST(ListingLines, LinesLetGoMakeRoomForLaterOnes) {
     std::string text;
     for (int i = 0; i < 200; ++i) text += "line " + std::to_string(i) + "\r\n";
-    std::istringstream in(text);
+    TextSource in(text);
     ListingLines lines(in, 64);
     std::string_view line;
     for (int i = 0; i < 200; ++i) {
@@ -68,7 +68,7 @@ TEST(ListingLines, AssemblingFromPiecesIsAssemblingTheText) {
     const Assembly expected = assemble(sources);
     ASSERT_EQ(expected.functions.size(), 2u);
     ASSERT_EQ(expected.diagnostics.size(), 2u);
-    std::istringstream in(text);
+    TextSource in(text);
     ListingLines lines(in, 4);
     Assembler assembler;
     assembler.add_listing("t.asm", lines);
@@ -84,6 +84,17 @@ TEST(ListingLines, AssemblingFromPiecesIsAssemblingTheText) {
     ASSERT_EQ(got.diagnostics.size(), expected.diagnostics.size());
     for (std::size_t i = 0; i < got.diagnostics.size(); ++i) {
         EXPECT_EQ(diagnostic_line(got.diagnostics[i]), diagnostic_line(expected.diagnostics[i]));
+    }
+}
+
+// A read that fails is told from the end of the listing, which has the
+// lines read before it.
+TEST(ListingLines, AFailedReadIsNoEnd) {
+    for (const bool fails : {false, true}) {
+        TextSource in("a\nb", fails);
+        ListingLines lines(in, 3);
+        EXPECT_EQ(all_lines(lines), (std::vector<std::string>{"a", "b"}));
+        EXPECT_EQ(lines.failed(), fails);
     }
 }
 

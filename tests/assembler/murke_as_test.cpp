@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
 #include "assembler_driver/murke_as.hpp"
 #include "crl/crl_writer.hpp"
+#include "support/memory_streams.hpp"
 #include "support/temp_dir.hpp"
 
 namespace murke::test {
@@ -19,11 +19,11 @@ struct Outcome {
 };
 
 Outcome run(const std::vector<std::string>& arguments, const std::string& input = {}) {
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
+    TextSource in(input);
+    CollectedText out;
+    CollectedText err;
     const int status = run_murke_as(arguments, {in, out, err});
-    return {status, out.str(), err.str()};
+    return {status, out.text, err.text};
 }
 
 const std::string good = "\tFUNCTION\tF\n\tEXTERNAL\tG\nZ0000:\tLD\tHL,Z0000\n\tCALL\tG\n\tRET\n\tENDFUNC\n";
@@ -121,6 +121,24 @@ TEST(MurkeAs, StandardInputAndSeveralListings) {
               "murke-as: error: no output file: give -o OUT.CRL, or --check ORIGINAL.CRL\n");
     const Outcome failed = run({"-", "-o", dir.file("x.crl")}, bad);
     EXPECT_EQ(failed.errors, "<stdin>:2: error: undefined label NOWHERE\n");
+
+    // A read error is no end of the input: nothing is written.
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string errors;
+    };
+    const std::vector<Case> cases = {
+        {{"-", "-o", dir.file("x.crl")}, "<stdin>: error: cannot read standard input\n"},
+        {{dir.file("h.asm"), "-o", dir.file("x.crl"), "--check", "-"}, "-: error: cannot read standard input\n"},
+    };
+    for (const Case& c : cases) {
+        TextSource broken(good, true);
+        CollectedText out;
+        CollectedText err;
+        EXPECT_EQ(run_murke_as(c.arguments, {broken, out, err}), 1);
+        EXPECT_EQ(err.text, c.errors);
+    }
+    EXPECT_FALSE(file_exists(dir.file("x.crl")));
 }
 
 TEST(MurkeAs, RefusedArguments) {
@@ -168,6 +186,22 @@ TEST(MurkeAs, HelpAndVersion) {
     const Outcome v = run({"--version"});
     EXPECT_EQ(v.status, 0);
     EXPECT_EQ(v.output.rfind("murke-as (MURKE-x) ", 0), 0u);
+}
+
+// Text that cannot be written out fails the run that owes it: --help,
+// --version and the lines of --check.
+TEST(MurkeAs, AnOutputThatFailsFailsTheRun) {
+    TempDir dir;
+    write_file(dir.file("f.asm"), good);
+    ASSERT_EQ(run({dir.file("f.asm"), "-o", dir.file("f.crl")}).status, 0);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--help"}, {"--version"}, {dir.file("f.asm"), "--check", dir.file("f.crl")}}) {
+        TextSource in("");
+        CollectedText out(true);
+        CollectedText err;
+        EXPECT_EQ(run_murke_as(arguments, {in, out, err}), 1) << arguments[0];
+        EXPECT_EQ(err.text, "");
+    }
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 // Input and output files on POSIX: case-insensitive names, reading, standard
-// input as a source, "w" and "a+".
+// input as a source, "w" and "a+"; murke-as's byte sources and device output.
 #include "platform/posix_files.hpp"
 
+#include "platform/byte_source.hpp"
 #include "platform/case_insensitive_open.hpp"
+#include "platform/new_file.hpp"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -219,6 +222,59 @@ TEST(PosixFiles, WritingToAFullDeviceFails) {
         ASSERT_NE(file, nullptr);
         EXPECT_FALSE(file->write(bytes_of("listing")));
         file->close();
+    }
+}
+
+// A FIFO whose writer sends a line at a time is read to its end, however
+// little each read(2) gives; a directory's read error is no end.
+TEST(PosixFiles, AByteSourceTellsTheEndFromAFailure) {
+    TempDir dir;
+    const std::string fifo = dir.file("f");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string sent;
+    for (int i = 0; i < 20; ++i) sent += "\tNOP\t; line " + std::to_string(i) + "\r\n";
+    std::thread writer([&] {
+        const int fd = ::open(fifo.c_str(), O_WRONLY);
+        for (std::size_t at = 0; at < sent.size(); at += 13) {
+            const std::string piece = sent.substr(at, 13);
+            EXPECT_EQ(::write(fd, piece.data(), piece.size()), static_cast<ssize_t>(piece.size()));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ::close(fd);
+    });
+    const std::unique_ptr<ByteSource> source = open_byte_source(fifo);
+    ASSERT_NE(source, nullptr);
+    std::vector<std::uint8_t> got(4096);
+    const ReadResult all = source->read(got);
+    writer.join();
+    EXPECT_EQ(std::string(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(all.count)), sent);
+    EXPECT_FALSE(all.failed);
+    EXPECT_EQ(source->read(got).count, 0u);
+
+    EXPECT_EQ(open_byte_source(dir.file("missing")), nullptr);
+    const std::unique_ptr<ByteSource> folder = open_byte_source(dir.path());
+    ASSERT_NE(folder, nullptr);
+    const ReadResult failed = folder->read(got);
+    EXPECT_EQ(failed.count, 0u);
+    EXPECT_TRUE(failed.failed);
+}
+
+// A device or a FIFO is written as it is; nothing is made under a name
+// that holds nothing.
+TEST(PosixFiles, AnExistingFileIsWrittenAndNoneIsMade) {
+    TempDir dir;
+    const std::string fifo = dir.file("f");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_TRUE(write_existing_file(fifo, bytes_of("CRL")));
+    char got[8] = {};
+    EXPECT_EQ(::read(reader, got, sizeof got), 3);
+    ::close(reader);
+    EXPECT_FALSE(write_existing_file(dir.file("missing"), bytes_of("CRL")));
+    EXPECT_FALSE(test::file_exists(dir.file("missing")));
+    if (access("/dev/full", W_OK) == 0) {
+        EXPECT_FALSE(write_existing_file("/dev/full", bytes_of("CRL")));
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -91,14 +92,7 @@ public:
     WindowsOutputFile& operator=(const WindowsOutputFile&) = delete;
 
     bool write(std::span<const std::uint8_t> bytes) override {
-        while (handle_ != INVALID_HANDLE_VALUE && !bytes.empty()) {
-            DWORD n = 0;
-            if (!WriteFile(handle_, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr) || n == 0) {
-                return false;
-            }
-            bytes = bytes.subspan(n);
-        }
-        return handle_ != INVALID_HANDLE_VALUE;
+        return handle_ != INVALID_HANDLE_VALUE && write_to_handle(handle_, bytes);
     }
     bool close() override { return close_once(handle_); }
 
@@ -132,6 +126,16 @@ bool drop_trailing_end_mark(HANDLE handle) {
 }
 
 }  // namespace
+
+bool write_to_handle(HANDLE handle, std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+        DWORD done = 0;
+        if (!WriteFile(handle, bytes.data(), chunk, &done, nullptr) || done == 0) return false;
+        bytes = bytes.subspan(done);
+    }
+    return true;
+}
 
 std::unique_ptr<InputFile> open_windows_input(const std::string& name) {
     HANDLE handle = open_by_name(name, GENERIC_READ, OPEN_EXISTING);

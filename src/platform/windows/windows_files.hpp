@@ -1,8 +1,10 @@
 // Input and output files on Win32 file handles.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include <windows.h>
@@ -35,6 +37,9 @@ bool windows_file_exists(const std::string& name);
 // The volume serial number and file index of the file `name` leads to, which
 // tell links and case variants of a name from other files; nothing when none.
 std::optional<FileIdentity> windows_identity_of(const std::string& name);
+
+// Writes all of `bytes` to `handle`; false as soon as a write fails.
+bool write_to_handle(HANDLE handle, std::span<const std::uint8_t> bytes);
 
 // Raw bytes to `name`: `create` empties it; `append` writes after its end,
 // a disk file first losing one trailing end mark. nullptr when it cannot be
