@@ -35,12 +35,16 @@ cmake -S "$source_dir" -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Rele
   -DBUILD_TESTING=OFF -DMURKE_BENCH=ON >/dev/null
 cmake --build "$build_dir" --target murke murke-as make_bench_files >/dev/null
 
-murke="$build_dir/murke"
-murke_as="$build_dir/murke-as"
 files="$build_dir/bench/files"
 results="$build_dir/bench/results"
 rm -rf "$results"
-mkdir -p "$files" "$results"
+mkdir -p "$files" "$results" "$build_dir/bench/bin"
+# The programs are timed as installed, copied, as cat is: here a program as
+# the linker leaves it runs about 7% longer than a copy of the same bytes.
+murke="$build_dir/bench/bin/murke"
+murke_as="$build_dir/bench/bin/murke-as"
+cp "$build_dir/murke" "$murke"
+cp "$build_dir/murke-as" "$murke_as"
 "$build_dir/bench/make_bench_files" "$files"
 corpus=$(realpath -m "$source_dir/../shared/corpus")
 [ -f "$corpus/V160_DEFF.CRL" ] && cp "$corpus/V160_DEFF.CRL" "$files/"
