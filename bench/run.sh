@@ -5,7 +5,8 @@
 # the system calls of a run on every file of ../shared/corpus (when it is
 # there) and the generated ones; then times murke-as assembling the largest
 # listing it can write back next to murke listing it and pasmo assembling the
-# same instructions. Installs nothing.
+# same instructions. It times copies of the two programs, as installing makes
+# them, and installs no package.
 #
 #   bench/run.sh [BUILD_DIR]   (default build-bench; RUNS=200 ROUNDS=20 WARMUP=2)
 set -euo pipefail
