@@ -111,18 +111,20 @@ enum class DecodeStatus : std::uint8_t {
     cut_off,  // the end of the code came inside the instruction (or its inline data)
 };
 
+// The small fields come first, packed into 16 bytes, and the operands
+// after them: a decoder copies the record for every instruction.
 struct Instruction {
     DecodeStatus status = DecodeStatus::decoded;
     Mnemonic mnemonic = Mnemonic::NOP;
-    std::array<Operand, 2> operands{};  // kind none after the last
-    bool undocumented = false;           // shown as DB bytes with a ";*" comment line
-    std::uint16_t address = 0;           // offset of the first byte in the code
-    std::uint8_t length = 0;             // bytes taken from the code, inline data included
-    std::uint8_t byte_count = 0;         // bytes of the instruction itself, in `bytes`
-    std::array<std::uint8_t, 4> bytes{};
+    bool undocumented = false;                  // shown as DB bytes with a ";*" comment line
+    std::uint8_t length = 0;                    // bytes taken from the code, inline data included
+    std::uint8_t byte_count = 0;                // bytes of the instruction itself, in `bytes`
     InlineData inline_kind = InlineData::none;  // behind a run-time routine's call
     std::uint8_t inline_count = 0;              // inline bytes present (fewer when cut off)
+    std::uint16_t address = 0;                  // offset of the first byte in the code
     std::uint16_t inline_value = 0;
+    std::array<std::uint8_t, 4> bytes{};
+    std::array<Operand, 2> operands{};  // kind none after the last
 };
 
 // Listing text choices that are no part of the instruction itself.

@@ -1,26 +1,27 @@
 // The number forms of the listing, one function each, printed by hand: they
 // are made for every operand of every instruction, and a general formatter
-// costs more than the rest of the decoding. Each gives its text as a
-// NumberText, a few characters held in place, so that a line can be built
-// without a string for every number; all are constexpr, so that the
-// printer's fixed texts can be made at compile time.
+// costs more than the rest of the decoding. Each puts its characters into
+// the line being built, so that a line needs no string for any number; all
+// are constexpr, so that the printer's fixed texts can be made at compile
+// time.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 namespace murke {
 
+// A few characters held in place; also a place to put a number form's
+// characters into.
 struct NumberText {
     char text[16]{};
     std::uint8_t size = 0;
     constexpr operator std::string_view() const { return {text, size}; }
     std::string str() const { return {text, size}; }
+    constexpr void put(char c) { text[size++] = c; }
 };
 
 namespace number_digits {
@@ -37,11 +38,11 @@ inline constexpr std::array<char, 200> decimal_pairs = [] {
     return pairs;
 }();
 
-// Writes `value` in `base` (10 or 16, upper-case digits) with at least
-// `min_digits` digits, padded with zeros, from text[at] on; answers the end.
-// The longest form, "$", sign, ten digits, "D", fits a NumberText.
-template <unsigned base>
-constexpr std::size_t put(NumberText& t, std::size_t at, unsigned value, std::size_t min_digits) {
+// Puts `value` in `base` (10 or 16, upper-case digits) with at least
+// `min_digits` digits, padded with zeros. The longest form, "$", sign, ten
+// digits, "D", fits a NumberText.
+template <unsigned base, typename Out>
+constexpr void put(Out& out, unsigned value, std::size_t min_digits) {
     char digits[12]{};
     std::size_t n = 0;
     do {
@@ -49,99 +50,112 @@ constexpr std::size_t put(NumberText& t, std::size_t at, unsigned value, std::si
         value /= base;
     } while (value != 0);
     while (n < min_digits) digits[n++] = '0';
-    while (n > 0) t.text[at++] = digits[--n];
-    return at;
+    while (n > 0) out.put(digits[--n]);
 }
 
-// A byte in hexadecimal without leading zeros, from text[at] on.
-constexpr std::size_t put_hex_byte(NumberText& t, std::size_t at, unsigned byte) {
-    if (byte >= 16) t.text[at++] = hex[byte >> 4];
-    t.text[at++] = hex[byte & 15];
-    return at;
+// A byte in hexadecimal without leading zeros.
+template <typename Out>
+constexpr void put_hex_byte(Out& out, unsigned byte) {
+    if (byte >= 16) out.put(hex[byte >> 4]);
+    out.put(hex[byte & 15]);
 }
 
-constexpr NumberText& ending_at(NumberText& t, std::size_t end) {
-    t.size = static_cast<std::uint8_t>(end);
-    return t;
-}
-
-constexpr NumberText label_text(unsigned number, bool definition) {
-    NumberText t;
-    t.text[0] = 'Z';
-    std::size_t end = 5;
+template <typename Out>
+constexpr void put_label(Out& out, unsigned number, bool definition) {
+    out.put('Z');
     if (number < 10000) {
         // The four places of every label number below 10000, two at a time.
         const std::size_t high = 2 * (number / 100);
         const std::size_t low = 2 * (number % 100);
-        if (std::is_constant_evaluated()) {
-            t.text[1] = decimal_pairs[high];
-            t.text[2] = decimal_pairs[high + 1];
-            t.text[3] = decimal_pairs[low];
-            t.text[4] = decimal_pairs[low + 1];
-        } else {
-            std::memcpy(t.text + 1, &decimal_pairs[high], 2);
-            std::memcpy(t.text + 3, &decimal_pairs[low], 2);
-        }
+        out.put(decimal_pairs[high]);
+        out.put(decimal_pairs[high + 1]);
+        out.put(decimal_pairs[low]);
+        out.put(decimal_pairs[low + 1]);
     } else {
-        end = put<10>(t, 1, number, 4);
+        put<10>(out, number, 4);
     }
-    if (definition) t.text[end++] = ':';
-    return ending_at(t, end);
+    if (definition) out.put(':');
 }
 
 }  // namespace number_digits
 
+// Each form is put into an `Out` that takes characters one by one
+// (`out.put(c)`): written straight into a line, a number is never held in
+// one place and then copied as a whole, which would wait for the narrow
+// writes that made it. The *_text forms hold the same text in a NumberText.
+
 // "0%XH": 0, upper-case hexadecimal without leading zeros, H (05H, 0C3H, 04DH).
-constexpr NumberText hex_number_text(unsigned value) {
+template <typename Out>
+constexpr void put_hex_number(Out& out, unsigned value) {
     using namespace number_digits;
+    out.put('0');
+    if (value < 256) {
+        put_hex_byte(out, value);
+    } else {
+        put<16>(out, value, 1);
+    }
+    out.put('H');
+}
+constexpr NumberText hex_number_text(unsigned value) {
     NumberText t;
-    t.text[0] = '0';
-    std::size_t end = value < 256 ? put_hex_byte(t, 1, value) : put<16>(t, 1, value, 1);
-    t.text[end++] = 'H';
-    return ending_at(t, end);
+    put_hex_number(t, value);
+    return t;
 }
 inline std::string hex_number(unsigned value) { return hex_number_text(value).str(); }
 
 // "0%X%02XH": the high byte unpadded, the low byte in two digits (0005H, 0C000H).
-constexpr NumberText hex_word_text(std::uint8_t high, std::uint8_t low) {
+template <typename Out>
+constexpr void put_hex_word(Out& out, std::uint8_t high, std::uint8_t low) {
     using namespace number_digits;
-    NumberText t;
-    t.text[0] = '0';
-    std::size_t end = put_hex_byte(t, 1, high);
-    t.text[end++] = hex[low >> 4];
-    t.text[end++] = hex[low & 15];
-    t.text[end++] = 'H';
-    return ending_at(t, end);
+    out.put('0');
+    put_hex_byte(out, high);
+    out.put(hex[low >> 4]);
+    out.put(hex[low & 15]);
+    out.put('H');
 }
-inline std::string hex_word(std::uint8_t high, std::uint8_t low) { return hex_word_text(high, low).str(); }
+inline std::string hex_word(std::uint8_t high, std::uint8_t low) {
+    NumberText t;
+    put_hex_word(t, high, low);
+    return t.str();
+}
 
 // "%u": a decimal number (a displacement's magnitude, inline data).
-constexpr NumberText decimal_text(unsigned value) {
-    using namespace number_digits;
-    NumberText t;
-    return ending_at(t, put<10>(t, 0, value, 1));
+template <typename Out>
+constexpr void put_decimal(Out& out, unsigned value) {
+    number_digits::put<10>(out, value, 1);
 }
 
 // "Z%04d": a label reference.
-constexpr NumberText label_reference_text(unsigned number) { return number_digits::label_text(number, false); }
-inline std::string label_reference(unsigned number) { return label_reference_text(number).str(); }
+template <typename Out>
+constexpr void put_label_reference(Out& out, unsigned number) {
+    number_digits::put_label(out, number, false);
+}
+inline std::string label_reference(unsigned number) {
+    NumberText t;
+    put_label_reference(t, number);
+    return t.str();
+}
 
 // "Z%04u:": a label definition at the start of a line.
-constexpr NumberText label_definition_text(unsigned number) { return number_digits::label_text(number, true); }
+constexpr NumberText label_definition_text(unsigned number) {
+    NumberText t;
+    number_digits::put_label(t, number, true);
+    return t;
+}
 inline std::string label_definition(unsigned number) { return label_definition_text(number).str(); }
 
 // "$%c%dD": a relative distance ($+5D, $-126D), the sign apart from the magnitude.
-constexpr NumberText relative_distance_text(char sign, unsigned magnitude) {
-    using namespace number_digits;
-    NumberText t;
-    t.text[0] = '$';
-    t.text[1] = sign;
-    std::size_t end = put<10>(t, 2, magnitude, 1);
-    t.text[end++] = 'D';
-    return ending_at(t, end);
+template <typename Out>
+constexpr void put_relative_distance(Out& out, char sign, unsigned magnitude) {
+    out.put('$');
+    out.put(sign);
+    number_digits::put<10>(out, magnitude, 1);
+    out.put('D');
 }
 inline std::string relative_distance(char sign, unsigned magnitude) {
-    return relative_distance_text(sign, magnitude).str();
+    NumberText t;
+    put_relative_distance(t, sign, magnitude);
+    return t.str();
 }
 
 }  // namespace murke

@@ -70,7 +70,7 @@ constexpr void put_byte_list(Out& out, const std::uint8_t* bytes, std::size_t co
     out.put("DB\t");
     for (std::size_t i = 0; i < count; ++i) {
         if (i > 0) out.put(',');
-        out.put(hex_number_text(bytes[i]));
+        put_hex_number(out, bytes[i]);
     }
 }
 
@@ -79,17 +79,17 @@ constexpr void put_byte_list(Out& out, const std::uint8_t* bytes, std::size_t co
 template <typename Out>
 constexpr void put_word(Out& out, const Instruction& insn, const Operand& o) {
     switch (o.referent) {
-    case Referent::label: out.put(label_reference_text(o.number)); return;
+    case Referent::label: put_label_reference(out, o.number); return;
     case Referent::external: out.put(o.symbol); return;
     case Referent::runtime:
-        out.put(hex_number_text(o.value));
+        put_hex_number(out, o.value);
         out.put("\t;");
         if (insn.inline_kind == InlineData::word) out.put('L');
         if (insn.inline_kind == InlineData::byte) out.put('S');
         out.put(o.symbol);
         return;
     case Referent::number:
-        out.put(hex_word_text(static_cast<std::uint8_t>(o.value >> 8), static_cast<std::uint8_t>(o.value)));
+        put_hex_word(out, static_cast<std::uint8_t>(o.value >> 8), static_cast<std::uint8_t>(o.value));
         return;
     }
 }
@@ -107,7 +107,7 @@ constexpr void put_immediate(Out& out, const Instruction& insn, const Operand& o
     } else if (insn.undocumented) {
         put_padded_lower_hex(out, o.value);
     } else {
-        out.put(hex_number_text(o.value));
+        put_hex_number(out, o.value);
     }
 }
 
@@ -127,7 +127,7 @@ constexpr void put_operand(Out& out, const Instruction& insn, const Operand& o) 
         out.put('(');
         out.put(padded_name(o.reg));
         out.put(d >= 0 ? '+' : '-');
-        out.put(decimal_text(static_cast<unsigned>(d >= 0 ? d : -d)));
+        put_decimal(out, static_cast<unsigned>(d >= 0 ? d : -d));
         out.put("D)");
         return;
     }
@@ -139,13 +139,13 @@ constexpr void put_operand(Out& out, const Instruction& insn, const Operand& o) 
         return;
     case OperandKind::port:
         out.put('(');
-        out.put(hex_number_text(o.value));
+        put_hex_number(out, o.value);
         out.put(')');
         return;
     case OperandKind::condition: out.put(padded_name(o.condition)); return;
     case OperandKind::relative: {
         const int distance = static_cast<std::int16_t>(o.value - insn.address);
-        out.put(relative_distance_text(distance >= 0 ? '+' : '-', static_cast<unsigned>(distance >= 0 ? distance : -distance)));
+        put_relative_distance(out, distance >= 0 ? '+' : '-', static_cast<unsigned>(distance >= 0 ? distance : -distance));
         return;
     }
     case OperandKind::bit: out.put(static_cast<char>('0' + o.value)); return;
@@ -213,11 +213,11 @@ void put_inline_data(Out& out, const Instruction& insn) {
     out.put('\t');
     if (!whole) {
         put_byte_list(out, nullptr, 0);
-        out.put(hex_number_text(insn.inline_value));
+        put_hex_number(out, insn.inline_value);
         return;
     }
     out.put(insn.inline_kind == InlineData::word ? "DW\t" : "DB\t");
-    out.put(decimal_text(insn.inline_value));
+    put_decimal(out, insn.inline_value);
 }
 
 // Where a line is built: a string of the caller's, or a buffer of the
@@ -248,9 +248,13 @@ struct BufferOut {
     }
 };
 
+// What a whole-room copy may write beyond the line's end.
+constexpr std::size_t copy_spill = 16;
+static_assert(sizeof(PaddedName::text) <= copy_spill);
+
 // Writes without a check, where the line is known to fit with room to
-// spare: names and numbers are copied with their whole fixed room, of
-// which only their own characters count.
+// spare: names and fixed texts are copied with their whole room, of which
+// only their own characters count.
 struct UncheckedOut {
     char* next;
     void put(char c) { *next++ = c; }
@@ -261,13 +265,9 @@ struct UncheckedOut {
         std::memcpy(next, name.text.data(), name.text.size());
         next += name.size;
     }
-    void put(const NumberText& number) {
-        std::memcpy(next, number.text, sizeof number.text);
-        next += number.size;
-    }
-    // `size` characters of a room of at least 16 from `text` on.
+    // `size` characters of a room of at least `copy_spill` from `text` on.
     void put_room(const char* text, std::size_t size) {
-        std::memcpy(next, text, 16);
+        std::memcpy(next, text, copy_spill);
         next += size;
     }
 };
@@ -275,9 +275,6 @@ struct UncheckedOut {
 // Every line but a symbol's text takes fewer than this many characters (the
 // longest: an undocumented SLL (IX-128D) with its four bytes).
 constexpr std::size_t longest_line_without_symbols = 64;
-// What a whole-room copy may write beyond the line's end.
-constexpr std::size_t copy_spill = sizeof(NumberText::text);
-static_assert(sizeof(NumberText::text) >= sizeof(PaddedName::text));
 
 std::size_t symbol_length(const Instruction& insn) {
     return insn.operands[0].symbol.size() + insn.operands[1].symbol.size();
