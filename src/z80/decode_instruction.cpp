@@ -22,15 +22,19 @@ constexpr std::array<std::string_view, 7> argument_routines = {"ma1toh", "ma2toh
 // Only the reads here move pc or test the end of the code. Where at least
 // four loaded bytes of code remain (`roomy`), every instruction fits and no
 // read needs its test. The bytes of the instruction are kept here until its
-// shape is known.
+// shape is known, in one word, byte k in bits 8k to 8k+7: a register rather
+// than four single bytes in memory, which a wider read of all four would
+// have to wait for.
 template <bool roomy>
 struct Reader {
     const DecodeInput& input;
     Instruction& insn;
     std::uint16_t pc;
-    std::array<std::uint8_t, 4> bytes{};
+    std::uint32_t bytes = 0;
     std::uint8_t byte_count = 0;
     bool cut_off = false;  // the end of the code came first
+
+    std::uint8_t byte(std::size_t k) const { return static_cast<std::uint8_t>(bytes >> (8 * k)); }
 
     bool at_end() const { return !roomy && pc == input.module.code_length; }
     std::uint8_t next_byte() { return roomy ? input.module.code_buffer[pc++] : code_byte(input.module, pc++); }
@@ -43,7 +47,7 @@ struct Reader {
             return false;
         }
         b = next_byte();
-        bytes[byte_count++] = b;
+        bytes |= std::uint32_t{b} << (8 * byte_count++);
         return true;
     }
 
@@ -157,7 +161,7 @@ bool read_variable(Reader<roomy>& reader, const Shape& shape, Slot slot, int wor
     case Slot::displacement:
         // DD CB d op has read d before the opcode.
         if (reader.byte_count < 3 && !reader.fetch(low)) return false;
-        operand.displacement = static_cast<std::int8_t>(reader.bytes[2]);
+        operand.displacement = static_cast<std::int8_t>(reader.byte(2));
         break;
     case Slot::distance: {
         if (!reader.fetch(low)) return false;
@@ -246,7 +250,7 @@ const Shape* decode_at(Reader<roomy>& reader, std::uint16_t& relocation) {
         insn.status = DecodeStatus::raw;
     }
     if (reader.cut_off) insn.status = DecodeStatus::cut_off;
-    insn.bytes = reader.bytes;
+    for (std::size_t k = 0; k < insn.bytes.size(); ++k) insn.bytes[k] = reader.byte(k);
     insn.byte_count = reader.byte_count;
     insn.length = static_cast<std::uint8_t>(reader.pc - address);
     return insn.status == DecodeStatus::decoded ? shape : nullptr;

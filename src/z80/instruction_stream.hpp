@@ -94,7 +94,7 @@ public:
     void define_jump_table_labels();
 
 private:
-    const DecodeInput& input_;
+    const DecodeInput input_;  // a copy: one reference less to follow on every instruction
     LineBuffer& sink_;
     std::uint16_t pc_;
     std::uint16_t relocation_ = 0;

@@ -329,8 +329,34 @@ constexpr FixedText fixed_text_of(const Shape& shape) {
 
 constexpr std::array<FixedText, shape_count> fixed_texts =
     opcode_rows::per_shape<FixedText>([](const Shape& shape) { return fixed_text_of(shape); });
+static_assert(sizeof(FixedText) == 32);
 
 namespace {
+
+// Every whole-room copy from a fixed text stays inside its room.
+constexpr bool copies_fit_rooms() {
+    for (const FixedText& fixed : fixed_texts) {
+        for (const std::uint8_t at : fixed.operand_at) {
+            if (fixed.usable && at != FixedText::nowhere && at + copy_spill > fixed.text.size()) return false;
+        }
+    }
+    return FixedText::longest <= fixed_texts[0].text.size();
+}
+static_assert(copies_fit_rooms());
+
+}  // namespace
+
+namespace {
+
+// Operand `o` put from `next` on; answers its end. Its characters go
+// through an UncheckedOut of its own, which stays in a register: one
+// reached through a reference would be read back after every character,
+// as a character written may be any object.
+[[gnu::flatten]] char* put_operand_from(char* next, const Instruction& insn, const Operand& o) {
+    UncheckedOut out{next};
+    put_operand(out, insn, o);
+    return out.next;
+}
 
 void put_fixed_text(UncheckedOut& out, const Instruction& insn, const FixedText& fixed) {
     if (fixed.whole) return out.put_room(fixed.text.data(), fixed.size);
@@ -338,7 +364,7 @@ void put_fixed_text(UncheckedOut& out, const Instruction& insn, const FixedText&
     for (std::size_t i = 0; i < insn.operands.size(); ++i) {
         if (fixed.operand_at[i] == FixedText::nowhere) continue;
         out.put_room(fixed.text.data() + from, fixed.operand_at[i] - from);
-        put_operand(out, insn, insn.operands[i]);
+        out.next = put_operand_from(out.next, insn, insn.operands[i]);
         from = fixed.operand_at[i];
     }
     out.put_room(fixed.text.data() + from, fixed.size - from);

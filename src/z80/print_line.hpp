@@ -16,11 +16,15 @@ namespace murke {
 // tab and the fixed operands, and the places where the operands that the
 // bytes give go. Made at compile time for every shape by the printer, so
 // that a decoded line copies it and prints only those operands.
-struct FixedText {
+// One record to a 32-byte block, so that no line's copy straddles two cache
+// lines.
+struct alignas(32) FixedText {
     static constexpr std::uint8_t nowhere = 0xFF;
     static constexpr std::size_t longest = 16;
-    // The text and room behind it for a whole-room copy from any place of it.
-    std::array<char, 2 * longest> text{};
+    // The text and room behind it for a whole-room copy (`longest`
+    // characters) from its start and from every operand's place, none of
+    // which lies further in than the room allows (the printer checks this).
+    std::array<char, 26> text{};
     std::uint8_t size = 0;
     std::array<std::uint8_t, 2> operand_at{nowhere, nowhere};
     bool usable = false;  // an instruction shown as such, whose text fits
