@@ -110,11 +110,15 @@ void match_symbol(const DecodeInput& input, const Instruction& insn, int positio
 
 bool is_branch(Mnemonic m) { return m == Mnemonic::JP || m == Mnemonic::CALL; }
 
+// The run-time routine that a call or jump to `target` enters, if any.
+std::optional<RuntimeRoutine> routine_at(const DecodeInput& input, std::uint16_t target) {
+    return find_runtime_routine(static_cast<std::uint16_t>(target - input.options.origin));
+}
+
 // A call or jump into the run-time package; some routines take inline data.
 template <bool roomy>
 void match_runtime_routine(Reader<roomy>& reader, Operand& target) {
-    const auto offset = static_cast<std::uint16_t>(target.value - reader.input.options.origin);
-    const auto routine = find_runtime_routine(offset);
+    const auto routine = routine_at(reader.input, target.value);
     if (!routine) return;
     Instruction& insn = reader.insn;
     target.referent = Referent::runtime;
@@ -165,13 +169,12 @@ bool read_variable(Reader<roomy>& reader, const Shape& shape, Slot slot, int wor
         break;
     case Slot::distance: {
         if (!reader.fetch(low)) return false;
-        const int distance = static_cast<std::int8_t>(low) + 2;
-        // Distances +128 and +129 would print as -128 and -127: they stay bytes.
-        if (distance >= 128) {
+        const auto target = relative_target(insn.address, low);
+        if (!target) {
             insn.status = DecodeStatus::raw;
             return false;
         }
-        operand.value = static_cast<std::uint16_t>(insn.address + distance);
+        operand.value = *target;
         break;
     }
     }
@@ -287,12 +290,13 @@ const Shape* decode_word_instruction(const DecodeInput& input, std::uint16_t pc,
     const auto offset = static_cast<std::uint16_t>(pc + 1);
     if (label_within(input.labels, offset, 2)) return nullptr;
     const std::optional<std::uint16_t> entry = relocation_of_word(input, offset, relocation);
-    if (!entry && is_branch(shape.mnemonic)) return nullptr;
     const std::uint8_t low = module.code_buffer[offset];
     const std::uint8_t high = module.code_buffer[offset + 1u];
+    const std::uint16_t value = little_endian_word(low, high);
+    if (!entry && is_branch(shape.mnemonic) && routine_at(input, value)) return nullptr;
     insn = fixed_instructions[shape_index(shape)];
     Operand& word = insn.operands[shape.operands[0].slot == Slot::word ? 0 : 1];
-    word.value = little_endian_word(low, high);
+    word.value = value;
     take_relocation(input, entry, relocation, word);
     insn.address = pc;
     insn.bytes = {b1, low, high};

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "crl/function_module.hpp"
 #include "crl/labels.hpp"
@@ -48,16 +49,25 @@ const Shape* decode_any_instruction(const DecodeInput& input, std::uint16_t pc, 
 // An unprefixed opcode with a word behind it (LD rr,nn, JP nn, LD (nn),A
 // and the like), loaded whole and without a label inside: the instruction as
 // the opcode fixes it and its word, named when it is relocated. Nothing for
-// any other, and for a JP or CALL on a plain number, which may be a run-time
-// routine's call: decode_any_instruction decodes those.
+// any other, and for a JP or CALL on a plain number that enters a run-time
+// routine, which may take inline data: decode_any_instruction decodes those.
 const Shape* decode_word_instruction(const DecodeInput& input, std::uint16_t pc, std::uint16_t& relocation,
                                      Instruction& insn);
 
+// The target of a relative jump at `address` by the byte `e` behind its
+// opcode; nothing for distances +128 and +129, which would print as -128 and
+// -127: those stay bytes.
+constexpr std::optional<std::uint16_t> relative_target(std::uint16_t address, std::uint8_t e) {
+    const int distance = static_cast<std::int8_t>(e) + 2;
+    if (distance >= 128) return std::nullopt;
+    return static_cast<std::uint16_t>(address + distance);
+}
+
 // The same as decode_any_instruction, inline for the commonest cases: a
-// loaded unprefixed opcode without operand bytes, or with one byte operand
-// (n, a port) that is loaded and holds no label, takes its instruction as the
-// opcode fixes it, and the byte; one with a word operand goes first to
-// decode_word_instruction.
+// loaded unprefixed opcode without operand bytes, or with one operand byte
+// (n, a port, the distance of JR) that is loaded and holds no label, takes
+// its instruction as the opcode fixes it, and the byte; one with a word
+// operand goes first to decode_word_instruction.
 inline const Shape* decode_instruction(const DecodeInput& input, std::uint16_t pc, std::uint16_t& relocation,
                                        Instruction& insn) {
     const FunctionModule& module = input.module;
@@ -77,13 +87,19 @@ inline const Shape* decode_instruction(const DecodeInput& input, std::uint16_t p
                 insn.length = 1;
                 return &shape;
             }
-            const std::size_t i = shape.operands[0].slot == Slot::byte ? 0 : 1;
+            const std::size_t i = shape.operands[0].slot == Slot::fixed ? 1 : 0;
             const std::size_t next = pc + 1u;
-            if (shape.operands[i].slot == Slot::byte && next < module.code_length && next < module.loaded &&
+            if (next < module.code_length && next < module.loaded &&
                 !label_at(input.labels, static_cast<std::uint16_t>(next))) {
                 const std::uint8_t n = module.code_buffer[next];
+                std::uint16_t value = n;
+                if (shape.operands[i].slot == Slot::distance) {
+                    const auto target = relative_target(pc, n);
+                    if (!target) return decode_any_instruction(input, pc, relocation, insn);
+                    value = *target;
+                }
                 insn = fixed;
-                insn.operands[i].value = n;
+                insn.operands[i].value = value;
                 insn.address = pc;
                 insn.bytes = {b1, n};
                 insn.byte_count = 2;
