@@ -11,23 +11,21 @@ void reserve_label_table(LabelTable& t) {
     t.label_target.resize(label_slots);
     t.label_number.resize(label_slots);
     t.entry_offset.resize(label_slots);
-    for (ZeroedIndex* index : {&t.number_plus_one_at, &t.entry_plus_one_at}) {
-        index->words.reset(static_cast<std::uint16_t*>(std::calloc(label_index_size, sizeof(std::uint16_t))));
-        if (!index->allocated()) throw std::bad_alloc();
-    }
+    t.indexes.allocate();
+    if (!t.indexes.allocated()) throw std::bad_alloc();
     t.label_bits.assign(label_bit_words, 0);
 }
 
 void build_labels(const FunctionModule& m, LabelTable& t) {
-    if (!t.number_plus_one_at.allocated() || !t.entry_plus_one_at.allocated() || t.label_bits.size() < label_bit_words ||
+    if (!t.indexes.allocated() || t.label_bits.size() < label_bit_words ||
         t.label_target.size() < label_slots || t.entry_offset.size() < label_slots) {
         reserve_label_table(t);
     }
     clear_labels(t);
     // The arrays are reached through locals: stores into 16-bit entries could
     // otherwise be the table's own counters, and every one would reload them.
-    std::uint16_t* const number_at = t.number_plus_one_at.words.get();
-    std::uint16_t* const entry_at = t.entry_plus_one_at.words.get();
+    std::uint16_t* const number_at = number_plus_one_at(t);
+    std::uint16_t* const entry_at = entry_plus_one_at(t);
     std::uint64_t* const bits = t.label_bits.data();
     std::uint16_t next_number = 0;
     const std::uint16_t count = m.relocation_count;
@@ -51,9 +49,9 @@ void build_labels(const FunctionModule& m, LabelTable& t) {
 
 void clear_labels(LabelTable& t) {
     for (std::uint16_t i = 0; i < t.label_count; ++i) {
-        t.number_plus_one_at[t.label_target[i]] = 0;
+        number_plus_one_at(t)[t.label_target[i]] = 0;
         t.label_bits[t.label_target[i] / 64] = 0;
-        t.entry_plus_one_at[t.entry_offset[i]] = 0;
+        entry_plus_one_at(t)[t.entry_offset[i]] = 0;
     }
     t.label_count = 0;
     t.next_label_number = 0;

@@ -14,18 +14,23 @@ namespace murke {
 
 inline constexpr std::size_t label_index_size = 0x10000;
 
-// A zeroed array of `label_index_size` words from calloc, whose pages the
-// system supplies only when they are first touched: a run touches few of the
-// 65536 offsets, and zeroing all of them up front would fault in 128 KiB.
-struct ZeroedIndex {
+// Zeroed arrays of `label_index_size` words each, in one block from calloc,
+// whose pages the system supplies only when they are first touched: a run
+// touches few of the 65536 offsets, and zeroing all of them up front would
+// fault in 128 KiB each. One block rather than one an index, as every block
+// this large costs the system a mapping of its own, made and removed.
+template <std::size_t count>
+struct ZeroedIndexes {
     struct Free {
         void operator()(std::uint16_t* p) const { std::free(p); }
     };
     std::unique_ptr<std::uint16_t[], Free> words;
 
     bool allocated() const { return words != nullptr; }
-    std::uint16_t& operator[](std::size_t offset) { return words[offset]; }
-    std::uint16_t operator[](std::size_t offset) const { return words[offset]; }
+    void allocate() { words.reset(static_cast<std::uint16_t*>(std::calloc(count * label_index_size, 2))); }
+    // Index k (below `count`).
+    std::uint16_t* index(std::size_t k) { return words.get() + k * label_index_size; }
+    const std::uint16_t* index(std::size_t k) const { return words.get() + k * label_index_size; }
 };
 
 // One bit per code offset: whether a label lies there. Asked at every
@@ -38,14 +43,19 @@ struct LabelTable {
     std::vector<std::uint16_t> entry_offset;  // per relocation entry: where its word lies
     std::uint16_t label_count = 0;
     std::uint16_t next_label_number = 0;
-    // For every code offset, 1 + the number of the first entry targeting it,
-    // or 0: answers the first-match lookups without scanning the entries.
-    ZeroedIndex number_plus_one_at;
+    // Index 0, number_plus_one: for every code offset, 1 + the number of the
+    // first entry targeting it, or 0: answers the first-match lookups without
+    // scanning the entries. Index 1, entry_plus_one: for every code offset,
+    // 1 + the number of the first entry whose word starts there, or 0: finds
+    // a relocated word by its offset.
+    ZeroedIndexes<2> indexes;
     std::vector<std::uint64_t> label_bits;  // label_bit_words words
-    // For every code offset, 1 + the number of the first entry whose word
-    // starts there, or 0: finds a relocated word by its offset.
-    ZeroedIndex entry_plus_one_at;
 };
+
+inline std::uint16_t* number_plus_one_at(LabelTable& labels) { return labels.indexes.index(0); }
+inline const std::uint16_t* number_plus_one_at(const LabelTable& labels) { return labels.indexes.index(0); }
+inline std::uint16_t* entry_plus_one_at(LabelTable& labels) { return labels.indexes.index(1); }
+inline const std::uint16_t* entry_plus_one_at(const LabelTable& labels) { return labels.indexes.index(1); }
 
 // Gives `labels` room for max_labels entries and the index over every code
 // offset; throws std::bad_alloc when memory is short.
@@ -59,13 +69,13 @@ void clear_labels(LabelTable& labels);
 
 // Asked for every instruction and every operand byte; inline for that.
 inline std::optional<std::uint16_t> label_number_at(const LabelTable& labels, std::uint16_t offset) {
-    const std::uint16_t slot = labels.number_plus_one_at[offset];
+    const std::uint16_t slot = number_plus_one_at(labels)[offset];
     if (slot == 0) return std::nullopt;
     return static_cast<std::uint16_t>(slot - 1);
 }
 
 inline std::optional<std::uint16_t> relocation_entry_at(const LabelTable& labels, std::uint16_t offset) {
-    const std::uint16_t slot = labels.entry_plus_one_at[offset];
+    const std::uint16_t slot = entry_plus_one_at(labels)[offset];
     if (slot == 0) return std::nullopt;
     return static_cast<std::uint16_t>(slot - 1);
 }
