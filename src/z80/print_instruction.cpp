@@ -344,16 +344,6 @@ constexpr bool copies_fit_rooms() {
 }
 static_assert(copies_fit_rooms());
 
-constexpr bool whole_texts_told_by_shapes() {
-    const auto agree = opcode_rows::per_shape<bool>(
-        [](const Shape& shape) { return fixed_text_of(shape).whole == fixes_whole_text(shape); });
-    for (const bool a : agree) {
-        if (!a) return false;
-    }
-    return true;
-}
-static_assert(whole_texts_told_by_shapes());
-
 }  // namespace
 
 namespace {

@@ -33,15 +33,6 @@ struct alignas(32) FixedText {
 // In the order of the shape table (shape_index).
 extern const std::array<FixedText, shape_count> fixed_texts;
 
-// Whether `shape` fixes the whole text of its line (FixedText::whole, which
-// the printer checks against this for every shape): told from the shape,
-// which the decoder has just read, the choice of a line's path need not wait
-// for its fixed text to come from memory.
-constexpr bool fixes_whole_text(const Shape& shape) {
-    return shape.kind == ShapeKind::instruction && !shape.undocumented && shape.operands[0].slot == Slot::fixed &&
-           shape.operands[1].slot == Slot::fixed;
-}
-
 // print_instruction_into (below) for a line that takes operands from the
 // bytes, or has no fixed text.
 std::size_t print_with_operands(const Instruction& insn, const FixedText* fixed,
@@ -56,7 +47,7 @@ std::size_t print_with_operands(const Instruction& insn, const FixedText* fixed,
 inline std::size_t print_instruction_into(const Instruction& insn, const Shape* shape,
                                                          const PrintOptions& options, std::span<char> buffer) {
     const FixedText* fixed = shape ? &fixed_texts[shape_index(*shape)] : nullptr;
-    if (shape && fixes_whole_text(*shape) && buffer.size() >= FixedText::longest) {
+    if (fixed && fixed->whole && buffer.size() >= FixedText::longest) {
         std::memcpy(buffer.data(), fixed->text.data(), FixedText::longest);
         return fixed->size;
     }
