@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "assembler/assembler.hpp"
 #include "assembler/check.hpp"
+#include "crl/function_module.hpp"
 #include "platform/file_names.hpp"
 #include "platform/new_file.hpp"
 
@@ -82,23 +84,14 @@ bool same_file(const std::string& a, const std::string& b) {
     return a == b;
 }
 
-// Everything `in` holds, read straight into `bytes` in blocks that grow.
-// The first has room for a CRL file of 64 KiB and one byte more, so that
-// such a file takes one read, which comes back short. False when a read failed.
-bool read_all(ByteSource& in, std::vector<std::uint8_t>& bytes) {
-    constexpr std::size_t first_block = 65536 + 1;
-    std::size_t filled = 0;
-    bytes.resize(first_block);
-    for (;;) {
-        const std::size_t wanted = bytes.size() - filled;
-        const ReadResult got = in.read(std::span(bytes).subspan(filled));
-        filled += got.count;
-        if (got.failed) return false;
-        if (got.count < wanted) break;
-        bytes.resize(2 * bytes.size());
-    }
-    bytes.resize(filled);
-    return true;
+// The original to check against, read as far as a CRL file can address:
+// the loader reaches nothing behind that, and a file or a stream without end
+// is not read on. False when a read failed.
+bool read_reach(ByteSource& in, std::vector<std::uint8_t>& bytes) {
+    bytes.resize(crl_file_reach);
+    const ReadResult got = in.read(bytes);
+    bytes.resize(got.count);
+    return !got.failed;
 }
 
 // Opens the file `name` for reading into `in`, or says why it cannot.
@@ -111,11 +104,11 @@ std::optional<std::string> open_file(const std::string& name, std::unique_ptr<By
 
 std::optional<std::string> read_file(const std::string& name, ByteSource& input, std::vector<std::uint8_t>& bytes) {
     if (name == standard_input) {
-        return read_all(input, bytes) ? std::nullopt : std::optional<std::string>("cannot read standard input");
+        return read_reach(input, bytes) ? std::nullopt : std::optional<std::string>("cannot read standard input");
     }
     std::unique_ptr<ByteSource> in;
     if (const auto problem = open_file(name, in)) return problem;
-    if (!read_all(*in, bytes)) return "cannot read it";
+    if (!read_reach(*in, bytes)) return "cannot read it";
     return std::nullopt;
 }
 
@@ -158,9 +151,7 @@ std::optional<std::string> write_output(const std::string& name, const std::vect
     return std::nullopt;
 }
 
-}  // namespace
-
-int run_murke_as(std::span<const std::string> arguments, AssemblerStreams streams) {
+int assemble_and_check(std::span<const std::string> arguments, AssemblerStreams streams) {
     const Failure fail(streams.errors);
     if (!arguments.empty()) {
         const std::string& first = arguments[0];
@@ -208,6 +199,18 @@ int run_murke_as(std::span<const std::string> arguments, AssemblerStreams stream
     for (const std::string& line : report.lines) streams.output.write(line + '\n');
     const bool written = streams.output.flush();
     return report.all_same && written ? 0 : 1;
+}
+
+}  // namespace
+
+// A listing line is held whole, however long: one without end (a device, a
+// stream that sends no line feed) ends the run here when memory runs out.
+int run_murke_as(std::span<const std::string> arguments, AssemblerStreams streams) {
+    try {
+        return assemble_and_check(arguments, streams);
+    } catch (const std::bad_alloc&) {
+        return Failure(streams.errors)({}, "out of memory");
+    }
 }
 
 }  // namespace murke

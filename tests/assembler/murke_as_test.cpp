@@ -2,7 +2,14 @@
 // and the check against an original file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "assembler_driver/murke_as.hpp"
 #include "crl/crl_writer.hpp"
@@ -108,6 +115,48 @@ TEST(MurkeAs, TheTemporaryFileIsNeverALinkSomeonePlaced) {
     const auto expected = crl_of({{"F", {"G"}, {0x21, 6, 0, 0xCD, 3, 0, 0xC9}, {7, 10}}});
     EXPECT_EQ(read_file(dir.file("f.crl")), std::string(expected.begin(), expected.end()));
     EXPECT_EQ(files_in(dir), 3u);
+}
+
+// The original is read only as far as a CRL file can address, so that a
+// device without end neither holds the run nor fills the memory.
+TEST(MurkeAs, TheOriginalIsReadOnlyAsFarAsACrlFileReaches) {
+    if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero here";
+    TempDir dir;
+    write_file(dir.file("f.asm"), good);
+    const Outcome r = run({dir.file("f.asm"), "--check", "/dev/zero"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output, "the original's directory is damaged\n");
+}
+
+// A listing line without end runs out of memory: the run says so and fails
+// instead of aborting. In a child whose address space is bounded; not under
+// the sanitizers, whose run-time reserves more than the bound.
+TEST(MurkeAs, ALineWithoutEndRunsOutOfMemoryWithAMessage) {
+#if defined(_WIN32) || defined(MURKE_SANITIZED_PROGRAM)
+    GTEST_SKIP() << "needs fork and a bounded address space";
+#else
+    struct Endless final : ByteSource {
+        ReadResult read(std::span<std::uint8_t> into) override {
+            std::fill(into.begin(), into.end(), 'A');
+            return {into.size(), false};
+        }
+    };
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit bound{std::size_t{512} << 20, std::size_t{512} << 20};
+        setrlimit(RLIMIT_AS, &bound);
+        Endless in;
+        CollectedText out;
+        CollectedText err;
+        const int status = run_murke_as(std::vector<std::string>{"-", "--check", "none.crl"}, {in, out, err});
+        _exit(status == 1 && err.text == "murke-as: error: out of memory\n" ? 0 : 2);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+#endif
 }
 
 TEST(MurkeAs, StandardInputAndSeveralListings) {
