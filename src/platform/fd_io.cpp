@@ -104,6 +104,4 @@ ReadResult read_until_full(int fd, std::span<std::uint8_t> into) {
     return result;
 }
 
-std::size_t read_full(int fd, std::span<std::uint8_t> into) { return read_until_full(fd, into).count; }
-
 }  // namespace murke

@@ -36,7 +36,5 @@ int open_own_writer(int fd);
 // Reads until `into` is full, the end of the file or an error; gives the
 // count read, and whether an error ended it.
 ReadResult read_until_full(int fd, std::span<std::uint8_t> into);
-// The same where an error counts as the end: gives the count read.
-std::size_t read_full(int fd, std::span<std::uint8_t> into);
 
 }  // namespace murke

@@ -38,7 +38,8 @@ public:
     PosixInputFile& operator=(const PosixInputFile&) = delete;
 
     std::size_t read(std::span<std::uint8_t> into) override {
-        return fd_ >= 0 ? read_full(fd_, into) : 0;
+        // An error ends the input as its end does: the loader refuses what it lacks.
+        return fd_ >= 0 ? read_until_full(fd_, into).count : 0;
     }
     bool close() override {
         if (owned_) return close_once(fd_);
