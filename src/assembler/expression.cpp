@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <functional>
+#include <new>
 
 #include "assembler/listing_syntax.hpp"
 
@@ -70,6 +72,23 @@ std::uint64_t long_name_key(std::string_view name) {
     return same_name(long_name->name, name);
 }
 
+void make_numbered_symbols(SymbolTable& table) {
+    // calloc: memory the system gives zeroed is not written here, and takes
+    // room only where an entry is used.
+    table.numbered.reset(static_cast<NumberedSymbols*>(std::calloc(1, sizeof(NumberedSymbols))));
+    if (!table.numbered) throw std::bad_alloc();
+}
+
+std::size_t symbol_line(const SymbolTable& table, const Symbol& symbol) {
+    const auto* const entry = reinterpret_cast<const NumberedSymbol*>(&symbol);
+    const std::less<const NumberedSymbol*> before;
+    if (table.numbered && !before(entry, table.numbered->entries.data()) &&
+        before(entry, table.numbered->entries.data() + numbered_label_count)) {
+        return table.numbered->lines[static_cast<std::size_t>(entry - table.numbered->entries.data())];
+    }
+    return table.lines[static_cast<std::size_t>(&symbol - table.symbols.data())];
+}
+
 void clear_symbols(SymbolTable& table) {
     table.symbols.clear();
     table.lines.clear();
@@ -78,6 +97,8 @@ void clear_symbols(SymbolTable& table) {
     // After 2^32 generations the old ones would come back: start afresh.
     table.generation = 1;
     for (SymbolSlot& slot : table.slots) slot.generation = 0;
+    if (!table.numbered) return;
+    for (NumberedSymbol& entry : table.numbered->entries) entry.generation = 0;
 }
 
 const Symbol* find_symbol(const SymbolTable& table, std::string_view name) {

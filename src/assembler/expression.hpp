@@ -2,8 +2,11 @@
 // a number, or an address of the function that the linker relocates.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,16 +28,17 @@ struct Symbol {
     bool known = false;  // an EQU whose value is not worked out yet is not
 };
 
-// Names to symbols: the symbols in the order they were added, and an index
-// of small slots over them, open addressing with linear probing, no node per
-// name. The names are views into the listing's text, which outlives the
+// Names to symbols. A label name of murke's own form has its entry at its
+// number (see NumberedSymbols); every other name is found through an index
+// of small slots over the symbols in the order they were added, open
+// addressing with linear probing, no node per name. The names are views into the listing's text, which outlives the
 // table; they are made of name characters only and found in either case.
 // A name of up to eight characters is its key, so that a probe compares the
 // slot's key alone and the symbol keeps no name; only a longer name is kept,
 // to be compared with the name looked for.
 // One table serves every function in turn: emptying it starts a new
-// generation, and a slot of an older one is free, so that it costs nothing
-// however large it has grown.
+// generation, and a slot or entry of an older one is free, so that it costs
+// nothing however large it has grown.
 struct SymbolSlot {
     std::uint64_t key = 0;  // of the name, see name_key
     std::uint32_t generation = 0;  // the table's own when the slot is in use
@@ -44,7 +48,24 @@ struct LongName {
     std::string_view name;
     std::uint32_t symbol = 0;  // in `symbols`
 };
+// The names murke gives its labels, Z and four digits, are most of a
+// listing's names: each is kept at its number, found without a probe or a
+// compare, in zeroed memory of which only the entries in use take room.
+inline constexpr std::size_t numbered_label_count = 10000;
+struct NumberedSymbol {
+    Symbol symbol;
+    std::uint32_t generation = 0;  // the table's own when the entry is in use
+};
+// Z0000 to Z9999 by number, and the lines of their definitions.
+struct NumberedSymbols {
+    std::array<NumberedSymbol, numbered_label_count> entries;
+    std::array<std::size_t, numbered_label_count> lines;
+};
+struct FreeZeroed {
+    void operator()(void* p) const { std::free(p); }
+};
 struct SymbolTable {
+    std::unique_ptr<NumberedSymbols, FreeZeroed> numbered;  // made at the first such name
     std::vector<SymbolSlot> slots;  // a power of two in size, at most half in use
     std::vector<Symbol> symbols;  // those of the generation at hand
     // The line of each symbol's definition, apart from the symbols, which
@@ -109,6 +130,24 @@ bool same_long_name(const SymbolTable& table, const SymbolSlot& slot, std::strin
 
 inline bool slot_in_use(const SymbolTable& table, const SymbolSlot& slot) { return slot.generation == table.generation; }
 
+inline constexpr std::size_t no_label_number = numbered_label_count;
+
+// The number of a name Znnnn from its key (see name_key), or no_label_number:
+// the first byte Z (either case), four digits behind it, nothing beyond.
+inline std::size_t label_number(std::uint64_t key) {
+    // The digits, with bit 5 cleared, are 10H to 19H: the high half of each
+    // byte 1, and still 1 with 6 added (which carries out of no such byte).
+    constexpr std::uint64_t form_mask = 0xFFFFFFF0F0F0F0FFu, form = 0x101010105Au, highs = 0xF0F0F0F000u;
+    if ((key & form_mask) != form || ((key + 0x0606060600u) & highs) != (form & highs)) return no_label_number;
+    // The first digit in the lowest byte: pairs, then the pair of pairs.
+    auto n = static_cast<std::uint32_t>(key >> 8) & 0x0F0F0F0Fu;
+    n = (n * 10 + (n >> 8)) & 0x00FF00FFu;
+    return (n * 100 + (n >> 16)) & 0xFFFFu;
+}
+
+// The table's entries of numbered labels, made zeroed; throws std::bad_alloc.
+void make_numbered_symbols(SymbolTable& table);
+
 // Where the probe for `key` begins, in a table that has slots.
 inline std::size_t first_symbol_slot(const SymbolTable& table, std::uint64_t key) {
     return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - table.size_bits));
@@ -127,11 +166,14 @@ inline std::size_t symbol_slot(const SymbolTable& table, std::string_view name, 
 
 void clear_symbols(SymbolTable& table);
 // The line where `symbol`, one of the table's, was defined.
-inline std::size_t symbol_line(const SymbolTable& table, const Symbol& symbol) {
-    return table.lines[static_cast<std::size_t>(&symbol - table.symbols.data())];
-}
+std::size_t symbol_line(const SymbolTable& table, const Symbol& symbol);
 // The symbol of `name`, whose key is `key`, or null.
 inline const Symbol* find_symbol(const SymbolTable& table, std::string_view name, std::uint64_t key) {
+    if (const std::size_t number = label_number(key); number != no_label_number) {
+        if (!table.numbered) return nullptr;
+        const NumberedSymbol& entry = table.numbered->entries[number];
+        return entry.generation == table.generation ? &entry.symbol : nullptr;
+    }
     if (table.slots.empty()) return nullptr;
     const SymbolSlot& slot = table.slots[symbol_slot(table, name, key)];
     return slot_in_use(table, slot) ? &table.symbols[slot.entry] : nullptr;
@@ -144,9 +186,17 @@ void grow_symbols(SymbolTable& table);
 // new; true when added. Adding may move every symbol. Inline, as the probe.
 inline std::pair<Symbol*, bool> add_symbol(SymbolTable& table, std::string_view name, const Symbol& symbol,
                                            std::size_t line) {
+    const std::uint64_t key = name_key(name);
+    if (const std::size_t number = label_number(key); number != no_label_number) {
+        if (!table.numbered) make_numbered_symbols(table);
+        NumberedSymbol& entry = table.numbered->entries[number];
+        if (entry.generation == table.generation) return {&entry.symbol, false};
+        entry = {symbol, table.generation};
+        table.numbered->lines[number] = line;
+        return {&entry.symbol, true};
+    }
     const std::size_t count = table.symbols.size();
     if (2 * (count + 1) > table.slots.size()) grow_symbols(table);
-    const std::uint64_t key = name_key(name);
     SymbolSlot& slot = table.slots[symbol_slot(table, name, key)];
     if (slot_in_use(table, slot)) return {&table.symbols[slot.entry], false};
     slot = {key, table.generation, static_cast<std::uint32_t>(count)};

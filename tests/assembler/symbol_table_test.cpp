@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assembler/expression.hpp"
@@ -27,6 +29,7 @@ const std::vector<std::string> distinct_names = {
     "A",        "AB",        "ABC",       "ABCD",      "ABBB",       "ABBBB",     "ABBBBB",
     "ABBBBBB",  "ABBBBBBB",  "ABBBBBBBB", "ABCDEFGH",  "ABCDEFGHI",  "ABCDEFGHJ", "ABCDEFGHIJKLMNOP",
     "ABCDEFGHIJKLMNOQ",      "IJKLMNOPABCDEFGH",       "Z0000",      "Z0001",     "Z1000",
+    "Z9999",    "Z000",      "Z00000",    "Z00?0",     "Z0A00",      "Z0_00",     "Y0000",
     "_",        "?",         "@",         "A_",        "A?",         "A@",        "A0",
     "_?@9",     "LONGER_NAME_1",          "LONGER_NAME_2",
 };
@@ -74,6 +77,30 @@ TEST(SymbolTable, EveryNameStaysFoundAsTheTableGrows) {
             EXPECT_EQ(symbol_line(table, *found), i);
         }
     }
+}
+
+// The names murke gives its labels are kept by their number; a name of
+// another form that resembles one is no numbered label.
+TEST(SymbolTable, TheNumberOfALabelNameIsReadFromItsKey) {
+    const std::vector<std::pair<std::string_view, std::size_t>> cases = {
+        {"Z0000", 0},    {"z0009", 9}, {"Z0010", 10}, {"Z1234", 1234}, {"Z9999", 9999},
+        {"Z000", no_label_number},     {"Z00000", no_label_number}, {"Z00?0", no_label_number},
+        {"Z0A00", no_label_number},    {"Z12_4", no_label_number},  {"Z123@", no_label_number},
+        {"Y1234", no_label_number},    {"ZZ123", no_label_number},  {"Z1234Z0000", no_label_number},
+    };
+    for (const auto& [name, number] : cases) EXPECT_EQ(label_number(name_key(name)), number) << name;
+}
+
+// A generation's number comes back after 2^32 of them: what was in use
+// under it then must not be found again.
+TEST(SymbolTable, AGenerationThatComesBackFindsNothingOfItsFirstTurn) {
+    SymbolTable table;  // in its first generation, to which the count returns
+    add_symbol(table, "Z0001", Symbol{{}, true}, 1);
+    add_symbol(table, "NAME", Symbol{{}, true}, 2);
+    table.generation = ~std::uint32_t{0};
+    clear_symbols(table);
+    EXPECT_EQ(find_symbol(table, "Z0001"), nullptr);
+    EXPECT_EQ(find_symbol(table, "NAME"), nullptr);
 }
 
 // An operand of up to eight characters is a name alone, looked up by its key,
