@@ -514,7 +514,7 @@ private:
         if (known) {
             finish_data(line);
         } else {
-            work_.later.push_back({line.text, line.number, line.address, room, std::nullopt, 0});
+            later_line(line, room);
         }
     }
 
@@ -601,7 +601,7 @@ private:
             if (key.head != 0 && (ops.value_count == 0 || word_value)) work_.forms.add({key, done->encoded, done->kinds});
             return;
         }
-        LaterLine later{line.text, line.number, line.address, 0, std::nullopt, 0};
+        LaterLine& later = later_line(line, 0);
         if (set && set->encoded.word_position) {
             later.room = set->encoded.length;
             later.set_form = set->encoded;
@@ -610,7 +610,18 @@ private:
         }
         reserve(later.room);
         if (later.set_form) later.name_key = name_key;
-        work_.later.push_back(later);
+    }
+
+    // A new record of `line` for the end, `room` its bytes. Its fields are
+    // put one by one where it stays: a record made apart and copied would
+    // be read whole before the stores of its fields were done.
+    LaterLine& later_line(const CodeLine& line, std::uint32_t room) {
+        LaterLine& later = work_.later.emplace_back();
+        later.text = line.text;
+        later.number = line.number;
+        later.address = line.address;
+        later.room = room;
+        return later;
     }
 
     // A line kept for the end: a name alone known now, the word of its form,

@@ -17,7 +17,8 @@ namespace murke {
 
 enum class LineKind : std::uint8_t { empty, function, endfunc, external, equ, db, dw, instruction };
 
-struct LineWord {
+// Aligned as one word, as NamedOperand, for the copy out of the table.
+struct alignas(4) LineWord {
     LineKind kind = LineKind::empty;
     std::optional<Mnemonic> mnemonic;  // of an instruction line whose mnemonic the Z80 has
 };

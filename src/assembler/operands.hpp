@@ -18,8 +18,9 @@
 
 namespace murke {
 
-// A register or a condition as an operand names it.
-struct NamedOperand {
+// A register or a condition as an operand names it. Four bytes, aligned as
+// one word: copied as one, it is read back without waiting on byte stores.
+struct alignas(4) NamedOperand {
     OperandKind kind = OperandKind::none;  // reg8, reg16 or condition
     Reg reg = Reg::A;
     Condition condition = Condition::NZ;
@@ -77,12 +78,12 @@ public:
         }
     }
 
-    std::optional<NamedOperand> find(std::string_view text) const {
-        if (text.empty() || text.size() > longest_operand_name) return std::nullopt;
+    // The operand in its slot, or null.
+    const NamedOperand* find(std::string_view text) const {
+        if (text.empty() || text.size() > longest_operand_name) return nullptr;
         const std::uint32_t key = short_name_key(text);
         const Slot& slot = slots_[slot_of(key)];
-        if (slot.key != key) return std::nullopt;
-        return slot.operand;
+        return slot.key == key ? &slot.operand : nullptr;
     }
 
 private:
@@ -98,10 +99,10 @@ private:
 
 inline constexpr OperandNames operand_names;
 
-// The register or condition that `text` names in any case, or nothing; such
+// The register or condition that `text` names in any case, or null; such
 // names are never labels. Inline: it is called for every operand.
-inline std::optional<NamedOperand> register_operand_of(std::string_view text) { return operand_names.find(text); }
-inline bool is_register_name(std::string_view name) { return register_operand_of(name).has_value(); }
+inline const NamedOperand* register_operand_of(std::string_view text) { return operand_names.find(text); }
+inline bool is_register_name(std::string_view name) { return register_operand_of(name) != nullptr; }
 
 // The operand texts between commas outside strings, into `out`; error when
 // one is empty.
