@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <bit>
 #include <functional>
-#include <new>
 
 #include "assembler/listing_syntax.hpp"
 
@@ -72,19 +71,21 @@ std::uint64_t long_name_key(std::string_view name) {
     return same_name(long_name->name, name);
 }
 
-void make_numbered_symbols(SymbolTable& table) {
-    // calloc: memory the system gives zeroed is not written here, and takes
-    // room only where an entry is used.
-    table.numbered.reset(static_cast<NumberedSymbols*>(std::calloc(1, sizeof(NumberedSymbols))));
-    if (!table.numbered) throw std::bad_alloc();
+void grow_numbered_symbols(SymbolTable& table, std::size_t number) {
+    if (table.numbered.capacity() == 0) {
+        table.numbered.reserve(numbered_label_count);
+        table.numbered_lines.reserve(numbered_label_count);
+    }
+    const std::size_t size = std::min(numbered_label_count, (number / numbered_block + 1) * numbered_block);
+    table.numbered.resize(size);
+    table.numbered_lines.resize(size);
 }
 
 std::size_t symbol_line(const SymbolTable& table, const Symbol& symbol) {
     const auto* const entry = reinterpret_cast<const NumberedSymbol*>(&symbol);
     const std::less<const NumberedSymbol*> before;
-    if (table.numbered && !before(entry, table.numbered->entries.data()) &&
-        before(entry, table.numbered->entries.data() + numbered_label_count)) {
-        return table.numbered->lines[static_cast<std::size_t>(entry - table.numbered->entries.data())];
+    if (!before(entry, table.numbered.data()) && before(entry, table.numbered.data() + table.numbered.size())) {
+        return table.numbered_lines[static_cast<std::size_t>(entry - table.numbered.data())];
     }
     return table.lines[static_cast<std::size_t>(&symbol - table.symbols.data())];
 }
@@ -97,8 +98,7 @@ void clear_symbols(SymbolTable& table) {
     // After 2^32 generations the old ones would come back: start afresh.
     table.generation = 1;
     for (SymbolSlot& slot : table.slots) slot.generation = 0;
-    if (!table.numbered) return;
-    for (NumberedSymbol& entry : table.numbered->entries) entry.generation = 0;
+    for (NumberedSymbol& entry : table.numbered) entry.generation = 0;
 }
 
 const Symbol* find_symbol(const SymbolTable& table, std::string_view name) {

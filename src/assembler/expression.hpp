@@ -2,11 +2,8 @@
 // a number, or an address of the function that the linker relocates.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -50,22 +47,18 @@ struct LongName {
 };
 // The names murke gives its labels, Z and four digits, are most of a
 // listing's names: each is kept at its number, found without a probe or a
-// compare, in zeroed memory of which only the entries in use take room.
+// compare. The room of all ten thousand is reserved at the first such name
+// and taken as far as the numbers in use reach, a block at a time: no entry
+// is ever copied, and the memory of one is first touched when it is zeroed.
 inline constexpr std::size_t numbered_label_count = 10000;
+inline constexpr std::size_t numbered_block = 512;
 struct NumberedSymbol {
     Symbol symbol;
     std::uint32_t generation = 0;  // the table's own when the entry is in use
 };
-// Z0000 to Z9999 by number, and the lines of their definitions.
-struct NumberedSymbols {
-    std::array<NumberedSymbol, numbered_label_count> entries;
-    std::array<std::size_t, numbered_label_count> lines;
-};
-struct FreeZeroed {
-    void operator()(void* p) const { std::free(p); }
-};
 struct SymbolTable {
-    std::unique_ptr<NumberedSymbols, FreeZeroed> numbered;  // made at the first such name
+    std::vector<NumberedSymbol> numbered;  // Z0000 to Z9999 by number, as far as used
+    std::vector<std::size_t> numbered_lines;  // the lines of their definitions
     std::vector<SymbolSlot> slots;  // a power of two in size, at most half in use
     std::vector<Symbol> symbols;  // those of the generation at hand
     // The line of each symbol's definition, apart from the symbols, which
@@ -145,8 +138,8 @@ inline std::size_t label_number(std::uint64_t key) {
     return (n * 100 + (n >> 16)) & 0xFFFFu;
 }
 
-// The table's entries of numbered labels, made zeroed; throws std::bad_alloc.
-void make_numbered_symbols(SymbolTable& table);
+// Entries of numbered labels up to `number` at least.
+void grow_numbered_symbols(SymbolTable& table, std::size_t number);
 
 // Where the probe for `key` begins, in a table that has slots.
 inline std::size_t first_symbol_slot(const SymbolTable& table, std::uint64_t key) {
@@ -170,8 +163,8 @@ std::size_t symbol_line(const SymbolTable& table, const Symbol& symbol);
 // The symbol of `name`, whose key is `key`, or null.
 inline const Symbol* find_symbol(const SymbolTable& table, std::string_view name, std::uint64_t key) {
     if (const std::size_t number = label_number(key); number != no_label_number) {
-        if (!table.numbered) return nullptr;
-        const NumberedSymbol& entry = table.numbered->entries[number];
+        if (number >= table.numbered.size()) return nullptr;
+        const NumberedSymbol& entry = table.numbered[number];
         return entry.generation == table.generation ? &entry.symbol : nullptr;
     }
     if (table.slots.empty()) return nullptr;
@@ -188,11 +181,11 @@ inline std::pair<Symbol*, bool> add_symbol(SymbolTable& table, std::string_view 
                                            std::size_t line) {
     const std::uint64_t key = name_key(name);
     if (const std::size_t number = label_number(key); number != no_label_number) {
-        if (!table.numbered) make_numbered_symbols(table);
-        NumberedSymbol& entry = table.numbered->entries[number];
+        if (number >= table.numbered.size()) grow_numbered_symbols(table, number);
+        NumberedSymbol& entry = table.numbered[number];
         if (entry.generation == table.generation) return {&entry.symbol, false};
         entry = {symbol, table.generation};
-        table.numbered->lines[number] = line;
+        table.numbered_lines[number] = line;
         return {&entry.symbol, true};
     }
     const std::size_t count = table.symbols.size();
