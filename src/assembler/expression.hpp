@@ -26,10 +26,11 @@ struct Symbol {
 };
 
 // Names to symbols. A label name of murke's own form has its entry at its
-// number (see NumberedSymbols); every other name is found through an index
+// number (see NumberedSymbol); every other name is found through an index
 // of small slots over the symbols in the order they were added, open
-// addressing with linear probing, no node per name. The names are views into the listing's text, which outlives the
-// table; they are made of name characters only and found in either case.
+// addressing with linear probing, no node per name. The names are views
+// into the listing's text, which outlives the table; they are made of name
+// characters only and found in either case.
 // A name of up to eight characters is its key, so that a probe compares the
 // slot's key alone and the symbol keeps no name; only a longer name is kept,
 // to be compared with the name looked for.
