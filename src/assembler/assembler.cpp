@@ -21,6 +21,13 @@ namespace murke {
 
 namespace {
 
+// The error for a name in an operand that has no value: a label never
+// defined, or a register or condition name, which is never a label.
+std::string undefined_name_error(std::string_view name) {
+    if (is_register_name(name)) return upper_text(name) + " is a register or condition name, not a value";
+    return "undefined label " + upper_text(name);
+}
+
 // The operands of an instruction line: at most two on the Z80.
 constexpr std::size_t most_operands = 2;
 
@@ -451,7 +458,7 @@ private:
                     const auto named = pending_named(name);
                     const bool cycle = named && state[*named] == State::named_first;
                     equ_messages_.push_back(error_at(p.line, cycle ? "the value of " + upper_text(name) + " depends on itself"
-                                                                   : "undefined label " + upper_text(name)));
+                                                                   : undefined_name_error(name)));
                 }
             }
         }
@@ -471,7 +478,7 @@ private:
             operand_error(n, e.error);
             return std::nullopt;
         }
-        for (const std::string_view name : e.undefined) operand_error(n, "undefined label " + upper_text(name));
+        for (const std::string_view name : e.undefined) operand_error(n, undefined_name_error(name));
         if (!e.undefined.empty()) return std::nullopt;
         if (e.value.addresses != 0 && e.value.addresses != 1) {
             operand_error(n, "'" + std::string(text) + "' adds addresses: only an address plus or minus a number, or "

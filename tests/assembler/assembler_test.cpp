@@ -153,11 +153,13 @@ TEST(Assembler, ErrorsAreAllReportedWithTheirLines) {
         "\tLD\tHL,12X\n"                            // 17
         "\tLD\t(IX+200),A\n"                        // 18
         "\tLD\tHL,0FFFFH+2\n"                       // 19
-        "\tENDFUNC\n"                               // 20
-        "\tFUNCTION\tOPEN\n\tNOP\n");               // 21
+        "\tLD\tA,(DE+1)\n"                          // 20
+        "\tLD\tA,NZ\n"                              // 21
+        "\tENDFUNC\n"                               // 22
+        "\tFUNCTION\tOPEN\n\tNOP\n");               // 23
     EXPECT_EQ(messages(a), (std::vector<std::string>{
                                "t.asm:1: error: NOP outside a FUNCTION block",
-                               "t.asm:21: error: FUNCTION OPEN has no ENDFUNC",
+                               "t.asm:23: error: FUNCTION OPEN has no ENDFUNC",
                                "t.asm:4: error: label Z0001 is already defined at line 3",
                                "t.asm:9: error: EXTERNAL LATE after the function's first label or code",
                                "t.asm:15: error: HL is a register or condition name, not a label",
@@ -176,6 +178,8 @@ TEST(Assembler, ErrorsAreAllReportedWithTheirLines) {
                                "t.asm:17: error: bad number '12X'",
                                "t.asm:18: error: displacement 200 is not within -128 to 127",
                                "t.asm:19: error: value 65537 does not fit a word",
+                               "t.asm:20: error: DE is a register or condition name, not a value",
+                               "t.asm:21: error: LD: the Z80 has no such form",
                            }));
     EXPECT_TRUE(has_errors(a));
     EXPECT_TRUE(a.file.empty());
